@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTreeView>
+#include <functional>
+
+class QMenu;
+
+// A channel tree: the main tree and the restore window's tree. Ticks go through the tick
+// helpers, which act on the active tree, so a key in either tree ticks the node the shared
+// commands see.
+class TChannelTreeView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TChannelTreeView(QWidget* parent = nullptr);
+
+    // F12 toggles the selected node's tick (the main tree only).
+    void SetF12TogglesTick(bool on) { FF12TogglesTick = on; }
+    // The popup of a main-channel node and of a sub-channel node; either may be none.
+    void SetPopupMenus(QMenu* mainChannelMenu, QMenu* subChannelMenu);
+
+    // Dragging single nodes inside this tree. Without a drop handler nothing can be dragged.
+    // CanDrop decides while dragging, Drop acts; both get the dragged (selected) node and the
+    // node under the mouse.
+    using TDropTest = std::function<bool(const QModelIndex& dragged, const QModelIndex& target)>;
+    using TDropAction = std::function<void(const QModelIndex& dragged, const QModelIndex& target)>;
+    void SetDropHandlers(TDropTest canDrop, TDropAction drop);
+
+    // The key handling of the channel trees, for a tree that passes its keys on: true when
+    // the key was used.
+    bool HandleTreeKey(QKeyEvent* event);
+
+    // True when the point (viewport coordinates) lies on a node's tick box.
+    bool IsOnTickBox(const QPoint& point) const;
+
+Q_SIGNALS:
+    // Page Up/Down, Home, End, Up or Down was released: the selection may have moved.
+    void NavigationKeyReleased();
+    // A click (press and release) landed on a node.
+    void NodeClicked(const QModelIndex& node);
+    // A popup is about to open for this (now selected) node.
+    void PopupAboutToShow(const QModelIndex& node);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool AcceptsDrop(const QPoint& point) const;
+
+    bool FF12TogglesTick = false;
+    QMenu* FMainChannelMenu = nullptr;
+    QMenu* FSubChannelMenu = nullptr;
+    TDropTest FCanDrop;
+    TDropAction FDrop;
+};

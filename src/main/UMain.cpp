@@ -1,0 +1,830 @@
+#include "main/UMain.h"
+
+#include "channels/UChannel.h"
+#include "channels/UChannelUtils.h"
+#include "channels/UChannels.h"
+#include "help/About.h"
+#include "help/UMyHelp.h"
+#include "help/UTextInfo.h"
+#include "icons/UIcons.h"
+#include "main/UChannelDocument.h"
+#include "main/UChannelTreeModel.h"
+#include "main/UChannelTreeView.h"
+#include "main/UCheckedTreeViewHelper.h"
+#include "main/UInformation.h"
+#include "settings/UCodePage.h"
+#include "settings/USettings.h"
+#include "settings/USettingsWindow.h"
+#include "settings/UShowHelpHook.h"
+#include "viewer/UFolders.h"
+#include "viewer/UMessages.h"
+#include "viewer/UTuning.h"
+#include "viewer/UViewerEnvironment.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+constexpr int TimerInterval = 300;
+constexpr int MinimumPaneWidth = 60;
+constexpr int HappyPanelWidth = 20;
+
+// Which channels each kind of F3 to F8 stops at.
+bool MatchesKind(const TChannel& c, int kind) {
+    switch (kind / 2) {
+    case 0:
+        return c.IsBookMarked;
+    case 1:
+        return c.IsChecked;
+    case 2:
+        return c.IsEncrypted();
+    case 3:
+        return !c.IsEncrypted();
+    case 4:
+        return !c.IsVideo();
+    default:
+        return c.IsVideo();
+    }
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent), FDocument(std::make_unique<TChannelDocument>()) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(AppIcon());
+    resize(768, 608);
+    setMinimumSize(200, 200);
+
+    CreateActions();
+    CreatePanes();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    // FormCreate: the list, the structure and the tuning manager live in the document.
+    UpdateCaption(QString());
+    // Names are converted in the code page in force at each conversion, so a changed code
+    // page shows at once; the separators likewise come from the settings each time.
+    SetNameCodePageProvider([] { return EffectiveCodePage(); });
+    SetChannelSeparatorProvider([] { return Settings().ChannelSeparator; });
+    SetRootSeparatorProvider([] { return Settings().RootSeparator; });
+    ShowHelpPageHook = [](int page) { ShowHelpPage(page); };
+    ShowInfoPane();
+
+    FDocument->SetTreeSelection(tvChannels->selectionModel());
+    SetMainTreeView(FDocument->MainTree());
+
+    ConnectCommands();
+
+    tiEnabled = new QTimer(this);
+    tiEnabled->setObjectName(QStringLiteral("tiEnabled"));
+    tiEnabled->setInterval(TimerInterval);
+    connect(tiEnabled, &QTimer::timeout, this, &TfrmMain::tiEnabledTimer);
+    tiEnabled->start();
+
+    // The window sees keys before its controls.
+    qApp->installEventFilter(this);
+    UpdateActions();
+    actSaveDVBViewerFile->setEnabled(false);
+    actTune->setEnabled(false);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+    tiEnabled->stop();
+    ShowHelpPageHook = nullptr;
+    // The settings reach the file once, at the end of the run.
+    RunGuarded([] { SaveSettings(); });
+    SetMainTreeView(TChannelTree());
+    SetRestoreTreeView(TChannelTree());
+}
+
+TChannels& TfrmMain::Channels() {
+    return FDocument->Channels();
+}
+TTuningManager& TfrmMain::TuningManager() {
+    return FDocument->TuningManager();
+}
+TChannelTreeModel& TfrmMain::Tree() {
+    return FDocument->Tree();
+}
+QString TfrmMain::FileName() const {
+    return FDocument->FileName();
+}
+
+QAction* TfrmMain::MakeAction(const char* name, const QString& caption,
+                              const QKeySequence& shortcut, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setIcon(CommandIcon(action->objectName()));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    if (!hint.isEmpty()) {
+        // "short|long": the short part is the tool tip, the long part the status bar text.
+        const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+        action->setToolTip(bar < 0 ? hint : hint.left(bar));
+        action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    }
+    // Shortcuts work wherever the focus is in the window, menus open or not.
+    addAction(action);
+    return action;
+}
+
+void TfrmMain::CreateActions() {
+    const auto key = [](int k) { return QKeySequence(k); };
+    const int ctrl = static_cast<int>(Qt::CTRL);
+
+    actOpenDVBViewerFile =
+        MakeAction("actOpenDVBViewerFile", QStringLiteral("Open DVBViewer"), key(ctrl | Qt::Key_D),
+                   QStringLiteral("Opens DVBViewer channel list"));
+    actSaveDVBViewerFile = MakeAction("actSaveDVBViewerFile", QStringLiteral("Save DVBViewer"), {},
+                                      QStringLiteral("Close DVBViewer (and stop RS) to enable"));
+    actFileOpen = MakeAction("actFileOpen", QStringLiteral("Open..."), key(ctrl | Qt::Key_O),
+                             QStringLiteral("Opens an existing file in work folder"));
+    actFileSaveAs = MakeAction("actFileSaveAs", QStringLiteral("Save As..."), key(ctrl | Qt::Key_V),
+                               QStringLiteral("Saves the file in work folder with a new name"));
+    actFileSave = MakeAction("actFileSave", QStringLiteral("Save"), key(ctrl | Qt::Key_S),
+                             QStringLiteral("Saves the file in work folder with current name"));
+    actAppendChecked = MakeAction("actAppendChecked", QStringLiteral("Append as Checked..."));
+    actAppendUnchecked = MakeAction("actAppendUnchecked", QStringLiteral("Append as Unchecked..."));
+    actInformation = MakeAction("actInformation", QStringLiteral("Information..."));
+    actExit = MakeAction("actExit", QStringLiteral("Exit"), key(ctrl | Qt::Key_X),
+                         QStringLiteral("Exit|Quits the application"));
+
+    actSearch = MakeAction("actSearch", QStringLiteral("Search..."), key(ctrl | Qt::Key_Q),
+                           QStringLiteral("Search by Root/Category/channel name"));
+    actGoTo = MakeAction("actGoTo", QStringLiteral("GoTo..."), key(ctrl | Qt::Key_G),
+                         QStringLiteral("Goto channel by property"));
+    actToggleBookmark =
+        MakeAction("actToggleBookmark", QStringLiteral("Toggle Bookmark"), key(Qt::Key_F2));
+    actDeleteAllBookmarks =
+        MakeAction("actDeleteAllBookmarks", QStringLiteral("Delete All Bookmarks"),
+                   key(static_cast<int>(Qt::SHIFT) | Qt::Key_Delete));
+    actRestoreDeleted = MakeAction("actRestoreDeleted", QStringLiteral("Restore Deleted..."));
+    actMakeManHappy =
+        MakeAction("actMakeManHappy", QStringLiteral("Make the Man Happy (Preview)..."));
+    actMakeIPTVXepgReady =
+        MakeAction("actMakeIPTVXepgReady", QStringLiteral("Make IPTV External EPG Ready..."));
+
+    actNoPath = MakeAction("actNoPath", QStringLiteral("No Path"));
+    actSmallPath = MakeAction("actSmallPath", QStringLiteral("Small Path"));
+    actFullPath = MakeAction("actFullPath", QStringLiteral("Full Path"));
+    FPathGroup = new QActionGroup(this);
+    for (QAction* a : {actNoPath, actSmallPath, actFullPath}) {
+        a->setCheckable(true);
+        FPathGroup->addAction(a);
+    }
+    actFullPath->setChecked(true);
+
+    actViewStructure =
+        MakeAction("actViewStructure", QStringLiteral("Structure"), key(ctrl | Qt::Key_R),
+                   QStringLiteral("View Channel list as Treeview"));
+    actViewChannelInfo =
+        MakeAction("actViewChannelInfo", QStringLiteral("Channel Info"), key(ctrl | Qt::Key_F),
+                   QStringLiteral("View detailed channel information"));
+    FPaneGroup = new QActionGroup(this);
+    for (QAction* a : {actViewStructure, actViewChannelInfo}) {
+        a->setCheckable(true);
+        FPaneGroup->addAction(a);
+    }
+    actViewStructure->setChecked(true);
+
+    actShowChannelNumbers = MakeAction("actShowChannelNumbers", QStringLiteral("Channel Numbers"));
+    actShowChannelNumbers->setCheckable(true);
+    actShowChannelNumbers->setChecked(true);
+    actViewChecking =
+        MakeAction("actViewChecking", QStringLiteral("Check/Uncheck by channel  properties"));
+    actViewChecking->setCheckable(true);
+    actViewGoTo = MakeAction("actViewGoTo", QStringLiteral("GoTo"));
+    actViewGoTo->setCheckable(true);
+
+    actChecking = MakeAction("actChecking", QStringLiteral("By channel properties..."),
+                             key(ctrl | Qt::Key_P));
+    actCheckingByCategoryAndRoot =
+        MakeAction("actCheckingByCategoryAndRoot", QStringLiteral("By Root and Category..."),
+                   key(ctrl | Qt::Key_R));
+    // Ctrl+R belongs to "Structure"; here it is shown in the menu and works only while that
+    // menu has the focus, so that the two never compete.
+    actCheckingByCategoryAndRoot->setShortcutContext(Qt::WidgetShortcut);
+    actUncheckAll = MakeAction("actUncheckAll", QStringLiteral("Uncheck All"),
+                               key(ctrl | Qt::Key_U), QStringLiteral("Unchecks all channels"));
+    actCheckAll = MakeAction("actCheckAll", QStringLiteral("Check All"));
+    actInvertChecking = MakeAction("actInvertChecking", QStringLiteral("Invert Checking"));
+
+    actKeepMovedChannelsChecked =
+        MakeAction("actKeepMovedChannelsChecked", QStringLiteral("Keep Moved Channels Checked"));
+    actKeepMovedChannelsChecked->setCheckable(true);
+    actKeepMovedChannelsChecked->setChecked(true);
+    actRenameCategories = MakeAction("actRenameCategories", QStringLiteral("Rename Categories..."),
+                                     key(ctrl | Qt::Key_E));
+    actRenameRoots =
+        MakeAction("actRenameRoots", QStringLiteral("Rename Roots..."), key(ctrl | Qt::Key_M));
+    actMoveCheckedToTop = MakeAction("actMoveCheckedToTop", QStringLiteral("Move Checked To Top"),
+                                     key(ctrl | Qt::Key_T));
+    actMoveCheckedToBottom = MakeAction(
+        "actMoveCheckedToBottom", QStringLiteral("Move Checked To Bottom"), key(ctrl | Qt::Key_B));
+    actDeleteChecked =
+        MakeAction("actDeleteChecked", QStringLiteral("Delete Checked"), key(ctrl | Qt::Key_Delete),
+                   QStringLiteral("Deletes checked channels"));
+    actSaveCheckedAs = MakeAction("actSaveCheckedAs", QStringLiteral("Save Checked As..."));
+    actSetGroup = MakeAction("actSetGroup", QStringLiteral("Set Channel Group (ABCDEFGH)..."));
+    actSetAutoUpdate =
+        MakeAction("actSetAutoUpdate", QStringLiteral("Set Auto Update (DVBViewer 5.6.0+)..."));
+    actSetEPGFlags = MakeAction("actSetEPGFlags", QStringLiteral("Set EPG Flags..."));
+    actSetSpeakers =
+        MakeAction("actSetSpeakers", QStringLiteral("Set Speakers (Default audio track)..."));
+    actSetRDS = MakeAction("actSetRDS", QStringLiteral("Set RDS (Radio Data System)..."));
+
+    actFolders = MakeAction("actFolders", QStringLiteral("Folders..."));
+    actSettings = MakeAction("actSettings", QStringLiteral("Settings..."));
+    actCodepage = MakeAction("actCodepage", QStringLiteral("Codepage (Advanced)..."));
+    actHelp = MakeAction("actHelp", QStringLiteral("Help..."), key(Qt::Key_F1));
+    actAbout = MakeAction("actAbout", QStringLiteral("About..."));
+
+    actInsertCheckedBefore =
+        MakeAction("actInsertCheckedBefore", QStringLiteral("Insert Checked channels before:"));
+    actInsertCheckedAfter =
+        MakeAction("actInsertCheckedAfter", QStringLiteral("Insert Checked channels after:"));
+    actTune = MakeAction("actTune", QStringLiteral("Tune"), key(Qt::Key_F9));
+    actEditChannelName = MakeAction("actEditChannelName", QStringLiteral("Edit Channel Name..."));
+    actDefaultAudioTrack =
+        MakeAction("actDefaultAudioTrack", QStringLiteral("Default Audio Track"), key(Qt::Key_F11));
+    actExpandTreeView = MakeAction("actExpandTreeView", QStringLiteral("Expand TreeView"));
+    actCollapseTreeView = MakeAction("actCollapseTreeView", QStringLiteral("Collapse TreeView"));
+    actFocusMainForm = MakeAction("actFocusMainForm", QString(), key(ctrl | Qt::Key_F12));
+
+    FNotYetWired = {
+        actSearch,
+        actGoTo,
+        actViewGoTo,
+        actViewChecking,
+        actChecking,
+        actCheckingByCategoryAndRoot,
+        actRestoreDeleted,
+        actMakeManHappy,
+        actInsertCheckedBefore,
+        actInsertCheckedAfter,
+        actMoveCheckedToTop,
+        actMoveCheckedToBottom,
+        actDeleteChecked,
+        actRenameCategories,
+        actRenameRoots,
+        actSetGroup,
+        actSetAutoUpdate,
+        actSetEPGFlags,
+        actSetSpeakers,
+        actSetRDS,
+        actEditChannelName,
+        actDefaultAudioTrack,
+    };
+}
+
+void TfrmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnFile"));
+    file->addActions({actOpenDVBViewerFile, actSaveDVBViewerFile});
+    file->addSeparator();
+    file->addActions({actFileOpen, actFileSaveAs, actFileSave});
+    file->addSeparator();
+    file->addActions({actAppendChecked, actAppendUnchecked});
+    file->addSeparator();
+    file->addAction(actInformation);
+    file->addSeparator();
+    file->addAction(actExit);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnEdit"));
+    edit->addActions({actSearch, actGoTo});
+    edit->addSeparator();
+    edit->addActions({actToggleBookmark, actDeleteAllBookmarks});
+    edit->addSeparator();
+    edit->addActions({actRestoreDeleted, actMakeManHappy, actMakeIPTVXepgReady});
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnView"));
+    view->addActions({actNoPath, actSmallPath, actFullPath});
+    view->addSeparator();
+    view->addActions({actViewStructure, actViewChannelInfo});
+    view->addSeparator();
+    view->addActions({actShowChannelNumbers, actViewChecking, actViewGoTo});
+
+    QMenu* check = bar->addMenu(QStringLiteral("&Check/Uncheck"));
+    check->setObjectName(QStringLiteral("mnCheck"));
+    check->addActions({actChecking, actCheckingByCategoryAndRoot});
+    check->addSeparator();
+    check->addActions({actUncheckAll, actCheckAll, actInvertChecking});
+
+    QMenu* withChecked = bar->addMenu(QStringLiteral("&With Checked do"));
+    withChecked->setObjectName(QStringLiteral("mnWithChecked"));
+    withChecked->addAction(actKeepMovedChannelsChecked);
+    withChecked->addSeparator();
+    withChecked->addActions({actRenameCategories, actRenameRoots});
+    withChecked->addSeparator();
+    withChecked->addActions({actMoveCheckedToTop, actMoveCheckedToBottom});
+    withChecked->addSeparator();
+    withChecked->addActions({actDeleteChecked, actSaveCheckedAs});
+    withChecked->addSeparator();
+    withChecked->addActions(
+        {actSetGroup, actSetAutoUpdate, actSetEPGFlags, actSetSpeakers, actSetRDS});
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("mnOptions"));
+    options->addActions({actFolders, actSettings, actCodepage});
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnHelp"));
+    help->addActions({actHelp, actAbout});
+
+    pmChannels = new QMenu(this);
+    pmChannels->setObjectName(QStringLiteral("pmChannels"));
+    pmChannels->addActions({actInsertCheckedBefore, actInsertCheckedAfter});
+    pmChannels->addSeparator();
+    pmChannels->addActions({actMoveCheckedToTop, actMoveCheckedToBottom, actUncheckAll, actTune,
+                            actEditChannelName, actExpandTreeView, actCollapseTreeView,
+                            actToggleBookmark});
+
+    pmSubChannels = new QMenu(this);
+    pmSubChannels->setObjectName(QStringLiteral("pmSubChannels"));
+    pmSubChannels->addActions({actEditChannelName, actDefaultAudioTrack});
+
+    pmStructure = new QMenu(this);
+    pmStructure->setObjectName(QStringLiteral("pmStructure"));
+    pmStructure->addActions({actExpandTreeView, actCollapseTreeView});
+
+    tvChannels->SetPopupMenus(pmChannels, pmSubChannels);
+    tvStructure->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvStructure, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex node = tvStructure->indexAt(pos);
+        if (!node.isValid())
+            return;
+        tvStructure->setCurrentIndex(node);
+        pmStructure->popup(tvStructure->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TfrmMain::CreateToolBar() {
+    tbMain = new QToolBar(QStringLiteral("Commands"), this);
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setOrientation(Qt::Vertical);
+    tbMain->setMovable(false);
+    tbMain->setFloatable(false);
+    tbMain->setIconSize(QSize(32, 32));
+    tbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::LeftToolBarArea, tbMain);
+    for (QAction* a : {actOpenDVBViewerFile, actSaveDVBViewerFile, actFileOpen, actFileSave,
+                       actFileSaveAs, actUncheckAll, actSearch, actDeleteChecked, actGoTo,
+                       actViewStructure, actViewChannelInfo}) {
+        tbMain->addAction(a);
+        if (QWidget* button = tbMain->widgetForAction(a))
+            button->setFixedSize(87, 52);
+    }
+}
+
+void TfrmMain::CreatePanes() {
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setOpaqueResize(true);
+
+    tvChannels = new TChannelTreeView(Splitter);
+    tvChannels->setObjectName(QStringLiteral("tvChannels"));
+    tvChannels->setModel(&FDocument->Tree());
+    tvChannels->SetF12TogglesTick(true);
+    tvChannels->setMinimumWidth(MinimumPaneWidth);
+    // The selection stays visible when the tree loses the focus.
+    QPalette palette = tvChannels->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    tvChannels->setPalette(palette);
+    FDocument->Tree().SetDecorationProvider([](int nodeImage, int selectedImage) {
+        return QVariant(NodeIcon(nodeImage, selectedImage));
+    });
+
+    auto* right = new QWidget(Splitter);
+    right->setMinimumWidth(MinimumPaneWidth);
+    auto* layout = new QHBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tvStructure = new QTreeView(right);
+    tvStructure->setObjectName(QStringLiteral("tvStructure"));
+    tvStructure->setHeaderHidden(true);
+    tvStructure->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    reChannelInfo = new QTextEdit(right);
+    reChannelInfo->setObjectName(QStringLiteral("reChannelInfo"));
+    reChannelInfo->setReadOnly(true);
+    reChannelInfo->setLineWrapMode(QTextEdit::NoWrap);
+    reChannelInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reChannelInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(tvStructure);
+    layout->addWidget(reChannelInfo);
+
+    Splitter->addWidget(tvChannels);
+    Splitter->addWidget(right);
+    Splitter->setStretchFactor(1, 1);
+    setCentralWidget(Splitter);
+}
+
+void TfrmMain::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    const int widths[4] = {HappyPanelWidth, 100, 200, 100};
+    const QString texts[4] = {QString(), QStringLiteral("Checked: 0"),
+                              QStringLiteral("Shift+Up/Down: Toggle checkboxes"),
+                              QStringLiteral("F1: Help")};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(texts[i], bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i == 0)
+            panel->setFixedWidth(widths[i]);
+        else
+            panel->setMinimumWidth(widths[i]);
+        bar->addWidget(panel);
+        StatusPanels[i] = panel;
+    }
+    UpdateHappyPanel();
+}
+
+void TfrmMain::ConnectCommands() {
+    TChannelDocument* doc = FDocument.get();
+    const auto guarded = [this](QAction* action, auto member) {
+        connect(action, &QAction::triggered, this,
+                [this, member] { RunGuarded([this, member] { (this->*member)(); }); });
+    };
+    const auto fileCommand = [this, doc](QAction* action, void (TChannelDocument::*member)()) {
+        connect(action, &QAction::triggered, this,
+                [doc, member] { RunGuarded([doc, member] { (doc->*member)(); }); });
+    };
+    fileCommand(actOpenDVBViewerFile, &TChannelDocument::CommandOpenDVBViewer);
+    fileCommand(actSaveDVBViewerFile, &TChannelDocument::CommandSaveDVBViewer);
+    fileCommand(actFileOpen, &TChannelDocument::CommandFileOpen);
+    fileCommand(actFileSave, &TChannelDocument::CommandFileSave);
+    fileCommand(actFileSaveAs, &TChannelDocument::CommandFileSaveAs);
+    fileCommand(actSaveCheckedAs, &TChannelDocument::CommandSaveCheckedAs);
+    connect(actAppendChecked, &QAction::triggered, this,
+            [doc] { RunGuarded([doc] { doc->CommandAppend(true); }); });
+    connect(actAppendUnchecked, &QAction::triggered, this,
+            [doc] { RunGuarded([doc] { doc->CommandAppend(false); }); });
+    connect(actExit, &QAction::triggered, this, &QWidget::close);
+
+    guarded(actInformation, &TfrmMain::actInformationExecute);
+    guarded(actMakeIPTVXepgReady, &TfrmMain::actMakeIPTVXepgReadyExecute);
+    guarded(actViewStructure, &TfrmMain::actViewStructureExecute);
+    guarded(actViewChannelInfo, &TfrmMain::actViewChannelInfoExecute);
+    guarded(actHelp, &TfrmMain::actHelpExecute);
+    guarded(actTune, &TfrmMain::actTuneExecute);
+    guarded(actFolders, &TfrmMain::actFoldersExecute);
+    guarded(actSettings, &TfrmMain::actSettingsExecute);
+    guarded(actCodepage, &TfrmMain::actCodepageExecute);
+    guarded(actExpandTreeView, &TfrmMain::actExpandTreeViewExecute);
+    guarded(actCollapseTreeView, &TfrmMain::actCollapseTreeViewExecute);
+    connect(actAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(actFocusMainForm, &QAction::triggered, this, [this] {
+        activateWindow();
+        raise();
+    });
+
+    connect(actNoPath, &QAction::triggered, this, [this] { SetPathMode(0); });
+    connect(actSmallPath, &QAction::triggered, this, [this] { SetPathMode(1); });
+    connect(actFullPath, &QAction::triggered, this, [this] { SetPathMode(2); });
+    connect(actShowChannelNumbers, &QAction::triggered, this,
+            [this](bool checked) { Tree().SetShowChannelNumbers(checked); });
+
+    // The tick and bookmark commands act on whichever tree is active.
+    const auto onActive = [this](QAction* action, auto body) {
+        connect(action, &QAction::triggered, this, [this, body] {
+            const TChannelTree& tree = ActiveTreeView();
+            if (!tree.IsValid())
+                return;
+            body(tree);
+            UpdateActions();
+        });
+    };
+    onActive(actCheckAll, [](const TChannelTree& tree) { tree.Model->CheckAll(); });
+    onActive(actUncheckAll, [](const TChannelTree& tree) { tree.Model->UncheckAll(); });
+    onActive(actInvertChecking, [](const TChannelTree& tree) { tree.Model->InvertChecking(); });
+    onActive(actDeleteAllBookmarks,
+             [](const TChannelTree& tree) { tree.Model->DeleteAllBookmarks(); });
+    onActive(actToggleBookmark, [](const TChannelTree& tree) {
+        const QModelIndex node = tree.SelectedNode();
+        if (node.isValid())
+            tree.Model->ToggleBookmark(tree.Model->GetActualChannelNo(node));
+    });
+
+    connect(&Tree(), &TChannelTreeModel::CheckedCountChanged, this, &TfrmMain::ShowCheckedCount);
+    connect(doc, &TChannelDocument::FileNameChanged, this, &TfrmMain::UpdateCaption);
+    connect(doc, &TChannelDocument::ChannelsChanged, this, [this] {
+        UpdateStructure();
+        UpdateChannelInfoAndWindows();
+        UpdateActions();
+    });
+    connect(doc, &TChannelDocument::LoadingStarted, this, [this] { tiEnabled->stop(); });
+    connect(doc, &TChannelDocument::LoadingFinished, this, [this] { tiEnabled->start(); });
+
+    connect(tvChannels, &TChannelTreeView::NavigationKeyReleased, this,
+            &TfrmMain::UpdateChannelInfoAndWindows);
+    connect(tvChannels, &TChannelTreeView::NodeClicked, this,
+            &TfrmMain::UpdateChannelInfoAndWindows);
+    connect(tvChannels, &TChannelTreeView::PopupAboutToShow, this, &TfrmMain::PrepareChannelsPopup);
+}
+
+QString TfrmMain::CaptionFor(const QString& name) {
+    QString caption = QFileInfo(name).fileName() + QStringLiteral(" - Orvane ") +
+                      QLatin1String(OrvanePlatformTag) + QLatin1Char(' ') +
+                      QLatin1String(OrvaneVersion) + QStringLiteral(" (Ctrl+F12)");
+    if (!name.isEmpty() && TChannelDocument::IsDVBViewerFile(name))
+        caption.prepend(QStringLiteral("DVBViewer_"));
+    return caption;
+}
+
+void TfrmMain::UpdateCaption(const QString& name) {
+    setWindowTitle(CaptionFor(name));
+}
+
+void TfrmMain::ShowInfoPane() {
+    const bool structure = actViewStructure->isChecked();
+    tvStructure->setVisible(structure);
+    reChannelInfo->setVisible(!structure);
+}
+
+void TfrmMain::UpdateChannelInfoAndWindows() {
+    if (actViewChannelInfo->isChecked()) {
+        if (const TChannel* channel = ActiveTreeView().SelectedChannel()) {
+            QString info = channel->AllInfo();
+            info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            reChannelInfo->setPlainText(info);
+        }
+    }
+    // The GoTo window re-evaluates its controls here once it exists.
+}
+
+void TfrmMain::UpdateStructure() {
+    // The structure pane is filled here once the structure view is built; until then the
+    // order counts as happy.
+    FIsNotHappy = false;
+    UpdateHappyPanel();
+}
+
+void TfrmMain::UpdateHappyPanel() {
+    if (StatusPanels[0])
+        StatusPanels[0]->setPixmap(HappyImage(FIsNotHappy ? 1 : 0).pixmap(16, 16));
+}
+
+void TfrmMain::ChangeTreeViewNames() {
+    Tree().ChangeTreeViewNames();
+}
+
+void TfrmMain::ShowCheckedCount() {
+    StatusPanels[1]->setText(QStringLiteral("Checked: ") + QString::number(CheckedCount()));
+}
+
+void TfrmMain::SetEnabled(QAction* action, bool enabled) {
+    action->setEnabled(enabled && !FNotYetWired.contains(action));
+}
+
+void TfrmMain::UpdateActions() {
+    // Constant work: every value is a count or a flag, never a walk of the tree.
+    const bool mainHasNodes = MainTreeView().HasNodes();
+    const bool activeHasNodes = ActiveTreeView().HasNodes();
+    const bool anyChecked = CheckedCount() > 0;
+    const bool canSave = ChannelsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
+
+    SetEnabled(actFileSave, canSave);
+    for (QAction* a : {actFileSaveAs, actAppendChecked, actAppendUnchecked, actViewStructure,
+                       actMakeIPTVXepgReady, actRestoreDeleted})
+        SetEnabled(a, mainHasNodes);
+    for (QAction* a : {actSaveCheckedAs, actDeleteChecked, actRenameCategories, actRenameRoots,
+                       actMoveCheckedToTop, actMoveCheckedToBottom, actSetGroup,
+                       actInsertCheckedBefore, actInsertCheckedAfter, actUncheckAll,
+                       actSetAutoUpdate, actSetRDS, actSetSpeakers, actSetEPGFlags})
+        SetEnabled(a, anyChecked);
+    for (QAction* a : {actSearch, actCheckingByCategoryAndRoot, actCheckAll, actInvertChecking,
+                       actDeleteAllBookmarks, actMakeManHappy, actToggleBookmark, actExpandTreeView,
+                       actCollapseTreeView, actViewChannelInfo, actNoPath, actSmallPath,
+                       actFullPath, actShowChannelNumbers, actEditChannelName})
+        SetEnabled(a, activeHasNodes);
+    // Always enabled, unless their windows are still to come.
+    for (QAction* a : {actGoTo, actViewGoTo, actViewChecking, actChecking, actDefaultAudioTrack})
+        SetEnabled(a, true);
+}
+
+void TfrmMain::tiEnabledTimer() {
+    // A modal box opened from here lets the timer tick again; those ticks wait.
+    if (FInTimerTick)
+        return;
+    FInTimerTick = true;
+    bool running = false;
+    RunGuarded([this, &running] {
+        running = IsViewerRunning();
+        if (running)
+            TuningManager().GetChannelsIfNone();
+    });
+    const bool mainHasNodes = MainTreeView().HasNodes();
+    bool saveAllowed = mainHasNodes && !running;
+    if (saveAllowed)
+        saveAllowed = !IsRecorderServiceRunning();
+    actSaveDVBViewerFile->setEnabled(saveAllowed);
+
+    const TChannel* selected = ActiveTreeView().SelectedChannel();
+    actTune->setEnabled(running && selected && TuningManager().CanTune(*selected));
+    UpdateActions();
+    FInTimerTick = false;
+}
+
+bool TfrmMain::FormKeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)
+        return false;
+    const int key = event->key();
+    if (key < Qt::Key_F3 || key > Qt::Key_F8)
+        return false;
+    const int kind = (key - Qt::Key_F3) + (modifiers == Qt::ControlModifier ? 6 : 0);
+    SelectNextMatching(kind);
+    return true;
+}
+
+void TfrmMain::SelectNextMatching(int kind) {
+    const TChannelTree& tree = ActiveTreeView();
+    if (!tree.IsValid())
+        return;
+    const QModelIndex selected = tree.SelectedNode();
+    if (!selected.isValid())
+        return;
+    const TChannelTreeModel& model = *tree.Model;
+    const int start = model.GetActualChannelNo(selected);
+    const int step = (kind % 2 == 1) ? 1 : -1;
+    for (int row = start + step; row >= 0 && row < model.TopCount(); row += step) {
+        if (MatchesKind(*model.ChannelAt(row), kind)) {
+            tree.Select(model.NodeIndex(row));
+            if (tree == MainTreeView())
+                tvChannels->scrollTo(model.NodeIndex(row));
+            UpdateChannelInfoAndWindows();
+            return;
+        }
+    }
+}
+
+void TfrmMain::SetPathMode(int mode) {
+    Settings().PathMode = static_cast<quint8>(mode);
+    ChangeTreeViewNames();
+}
+
+void TfrmMain::PrepareChannelsPopup(const QModelIndex& node) {
+    const TChannel* channel = Tree().ChannelOf(node);
+    if (!channel || !TChannelTreeModel::IsTopLevel(node))
+        return;
+    actInsertCheckedBefore->setText(QStringLiteral("Insert checked channels before: ") +
+                                    channel->Name());
+    actInsertCheckedAfter->setText(QStringLiteral("Insert checked channels after: ") +
+                                   channel->Name());
+    UpdateChannelInfoAndWindows();
+}
+
+void TfrmMain::actInformationExecute() {
+    TfrmInfo window(this);
+    FillInformation(window, InformationRuns(Channels(), Tree(), FileName()));
+    window.exec();
+}
+
+void TfrmMain::actMakeIPTVXepgReadyExecute() {
+    const TChannelTreeModel& tree = Tree();
+    bool found = false;
+    for (int row = 0; row < tree.TopCount() && !found; ++row)
+        found = tree.ChannelAt(row)->Tuner() == 4;
+    if (!found) {
+        ShowErrorMessage(QStringLiteral("No IPTV channels found."));
+        return;
+    }
+    // The IPTV window opens here once it is built.
+}
+
+void TfrmMain::actViewStructureExecute() {
+    actViewStructure->setChecked(true);
+    ShowInfoPane();
+    UpdateStructure();
+}
+
+void TfrmMain::actViewChannelInfoExecute() {
+    ShowInfoPane();
+    UpdateChannelInfoAndWindows();
+}
+
+void TfrmMain::actHelpExecute() {
+    const bool checking = FCheckingWindow && QApplication::activeWindow() == FCheckingWindow;
+    ShowHelpPage(checking ? hpCheckUncheck : hpMain);
+}
+
+void TfrmMain::actTuneExecute() {
+    if (const TChannel* channel = ActiveTreeView().SelectedChannel())
+        TuningManager().Tune(*channel);
+}
+
+void TfrmMain::actFoldersExecute() {
+    TfrmFolders window(this);
+    window.exec();
+}
+
+void TfrmMain::actSettingsExecute() {
+    TfrmSettings window(this);
+    if (window.exec() == QDialog::Accepted)
+        ChangeTreeViewNames();
+}
+
+void TfrmMain::actCodepageExecute() {
+    TfrmCodePage window(this);
+    if (window.exec() == QDialog::Accepted) {
+        ChangeTreeViewNames();
+        UpdateStructure();
+        UpdateChannelInfoAndWindows();
+    }
+}
+
+QTreeView* TfrmMain::FocusedTree() const {
+    return tvStructure->hasFocus() ? tvStructure : static_cast<QTreeView*>(tvChannels);
+}
+
+void TfrmMain::actExpandTreeViewExecute() {
+    FocusedTree()->expandAll();
+}
+
+void TfrmMain::actCollapseTreeViewExecute() {
+    FocusedTree()->collapseAll();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const TSettings& s = Settings();
+    move(s.frmMainLeft, s.frmMainTop);
+    resize(s.frmMainClientWidth, s.frmMainClientHeight);
+    const int treeWidth = s.tvChannelsWidth;
+    Splitter->setSizes({treeWidth, qMax(MinimumPaneWidth, Splitter->width() - treeWidth)});
+    switch (s.PathMode) {
+    case 0:
+        actNoPath->setChecked(true);
+        break;
+    case 1:
+        actSmallPath->setChecked(true);
+        break;
+    default:
+        actFullPath->setChecked(true);
+        break;
+    }
+    // The tool windows open once the main window is on screen.
+    QMetaObject::invokeMethod(this, &TfrmMain::AfterShow, Qt::QueuedConnection);
+}
+
+void TfrmMain::AfterShow() {
+    // The GoTo and check-by-properties windows are shown here when their settings say so.
+    activateWindow();
+}
+
+void TfrmMain::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    TSettings& s = Settings();
+    s.frmMainLeft = x();
+    s.frmMainTop = y();
+    s.frmMainClientHeight = height();
+    s.frmMainClientWidth = width();
+    s.tvChannelsWidth = Splitter->sizes().value(0, s.tvChannelsWidth);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (ChannelsModified() &&
+        !AskWarningQuestion(QStringLiteral("Changes are not saved!!! Exit anyway?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT FormClosed();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        if (FormKeyDown(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
