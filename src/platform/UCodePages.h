@@ -3,7 +3,8 @@
 // Conversion between text and the 8-bit bytes of a Windows code page, by number, and the
 // system's ANSI code page. Characters a code page cannot hold become "?", one byte each, as
 // the Windows conversion does; an unknown code page number falls back to the system's
-// ANSI code page, so a conversion never yields empty text.
+// ANSI code page (and, where even that has no converter, to Latin-1, which needs none), so a
+// conversion never yields empty text.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,3 +21,7 @@ bool IsKnownCodePage(int codePage);
 
 QByteArray EncodeToCodePage(QStringView text, int codePage);
 QString DecodeFromCodePage(QByteArrayView bytes, int codePage);
+
+// Test seam: false stands for a system whose Qt has no converter library, where only the
+// conversions Qt or this unit make alone (UTF-8, Latin-1, ASCII) exist.
+void SetCodePageLibraryAvailable(bool available);
