@@ -255,6 +255,23 @@ void TChannels::Remove(TChannel* aChannel) {
         FChannels.erase(FChannels.begin() + index);
 }
 
+std::vector<std::unique_ptr<TChannel>>
+TChannels::ReplaceRange(int First, int count, std::vector<std::unique_ptr<TChannel>> channels) {
+    if (First < 0 || count < 0 || First > Count() - count)
+        throw EChannelException(QStringLiteral("List range out of bounds (%1, %2 of %3)")
+                                    .arg(First)
+                                    .arg(count)
+                                    .arg(Count()));
+    const auto begin = FChannels.begin() + First;
+    std::vector<std::unique_ptr<TChannel>> taken(std::make_move_iterator(begin),
+                                                 std::make_move_iterator(begin + count));
+    FChannels.erase(begin, begin + count);
+    FChannels.insert(FChannels.begin() + First, std::make_move_iterator(channels.begin()),
+                     std::make_move_iterator(channels.end()));
+    FHint = 0;
+    return taken;
+}
+
 int TChannels::IndexOf(const TChannel* aChannel) const {
     if (!aChannel)
         return -1;

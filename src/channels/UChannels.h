@@ -68,6 +68,11 @@ public:
     TChannel* Add(std::unique_ptr<TChannel> aChannel);
     void Delete(int Index);
     void Remove(TChannel* aChannel);
+    // Puts the channels in place of the count channels from First on and hands those back in
+    // their order: undoing a command that added channels takes them out of the list, and
+    // redoing it puts them back.
+    std::vector<std::unique_ptr<TChannel>>
+    ReplaceRange(int First, int count, std::vector<std::unique_ptr<TChannel>> channels);
     int IndexOf(const TChannel* aChannel) const;
 
     // Main channels are numbered from 0 in list order, whatever their state.

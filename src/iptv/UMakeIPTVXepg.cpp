@@ -281,14 +281,13 @@ void TfrmMakeIPTVXepg::tiSaveEnabledTimer() {
 
 void TfrmMakeIPTVXepg::SaveToDVBViewer() {
     FIPTVManager->DoExport(GetProgramDataFolder() + QStringLiteral("iptv.txt"));
-    bool anyNew = false;
-    for (const auto& group : FIPTVManager->AllChannels())
-        anyNew = anyNew || group->NewNID != -1;
-    FIPTVManager->ApplyNewNIDs(FDocument.Channels());
-    // The list in memory now differs from the viewer's file, and iptv.txt already names the
-    // new IDs: if the save below is declined or fails, ending the program must still ask.
-    if (anyNew)
-        FDocument.SetModified(true);
+    {
+        // The list in memory now differs from the viewer's file, and iptv.txt already names
+        // the new IDs: if the save below is declined or fails, ending the program must still
+        // ask.
+        TListChange change(FDocument, QStringLiteral("IPTV Network IDs"));
+        FIPTVManager->ApplyNewNIDs(FDocument.Channels());
+    }
     FDocument.CommandSaveDVBViewer();
     DisplayTreeViewFirst();
 }

@@ -69,11 +69,13 @@ void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
     TfrmApplyOrder window(parent);
     if (window.exec() != QDialog::Accepted)
         return;
-    const TApplyOrderResult result = ApplyOrderFrom(document.Tree(), reference, window.TakeOver());
-    if (result.Changed) {
-        document.SetModified(true);
-        Q_EMIT document.ChannelsChanged();
+    TApplyOrderResult result;
+    {
+        TListChange change(document, QStringLiteral("Apply Order From"));
+        result = ApplyOrderFrom(document.Tree(), reference, window.TakeOver());
     }
+    if (result.Changed)
+        Q_EMIT document.ChannelsChanged();
     ShowInfoMessage(QStringLiteral("Order applied from %1:\r\nMatched: %2\r\nNew (checked, at the "
                                    "end): %3\r\nIn that list but missing here: %4")
                         .arg(QDir::toNativeSeparators(path))

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -136,6 +137,41 @@ void TChannelDocument::SetModified(bool modified) {
     Q_EMIT ModifiedChanged(FModified);
 }
 
+void TChannelDocument::BeginChange(const QString& caption) {
+    if (FChangeDepth++ > 0)
+        return;
+    FChangeCaption = caption;
+    FBeforeChange.Take(*FChannels, *FTree);
+}
+
+void TChannelDocument::EndChange() {
+    if (FChangeDepth == 0 || --FChangeDepth > 0)
+        return;
+    // Runs while a command's error unwinds too: nothing may escape from here.
+    try {
+        std::unique_ptr<TListStep> step = TListStep::Between(FBeforeChange, *FChannels, *FTree);
+        if (step->IsEmpty())
+            return;
+        SetModified(true);
+        if (FHistory)
+            FHistory->Record(std::move(step), FChangeCaption);
+    } catch (...) {
+        // Without this change's step an undo would apply older steps to a list they do
+        // not fit.
+        if (FHistory)
+            FHistory->Forget();
+        SetModified(true);
+    }
+}
+
+void TChannelDocument::ExchangeStep(TListStep& step) {
+    step.Exchange(*FChannels, *FTree);
+    // A node that went away took the selection with it: select where the change was.
+    if (FSelection && !FSelection->currentIndex().isValid() && !FTree->IsEmpty())
+        SelectNode(std::clamp(step.FirstChangedNode(), 0, FTree->TopCount() - 1));
+    Q_EMIT ChannelsChanged();
+}
+
 TChannelTree TChannelDocument::MainTree() const {
     TChannelTree tree;
     tree.Model = FTree.get();
@@ -208,7 +244,9 @@ void TChannelDocument::LoadChannelList(const QString& path) {
         deleted.AddFromFileAsDeleted(deletedPath);
 
     // The list is refilled, never replaced: every window borrows it. The tree lets go of the
-    // old channels before they are freed.
+    // old channels before they are freed. The steps of the old list end with it.
+    if (FHistory)
+        FHistory->Clear();
     FTree->Clear();
     FChannels->ClearChannels();
     FChannels->TakeContentsOf(loaded);
@@ -238,14 +276,14 @@ void TChannelDocument::AppendFile(const QString& path, bool asChecked) {
     if (IsFile(deletedPath))
         deleted.AddFromFileAsDeleted(deletedPath);
 
+    TListChange change(*this, asChecked ? QStringLiteral("Append as Checked")
+                                        : QStringLiteral("Append as Unchecked"));
     const int first = FChannels->Count();
     FChannels->AppendFromBytes(appended.ToBytes(), path, asChecked);
     FTree->AddAppendedToTree(*FChannels, first);
     if (deleted.Count() > 0)
         FChannels->AddFromBytesAsDeleted(deleted.ToBytes(), deletedPath);
     SelectNode(FTree->TopCount() - 1);
-
-    SetModified(true);
     Q_EMIT ChannelsChanged();
 }
 
@@ -295,6 +333,8 @@ void TChannelDocument::SaveChannelList(const QString& path, bool showInfo) {
     // Only now is every change on disk: a failed companion keeps the mark, so that the
     // deleted channels are not lost at exit without the question about unsaved changes.
     SetModified(false);
+    if (FHistory)
+        FHistory->MarkSaved();
 
     if (showInfo)
         FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nSaved."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/UCheckedTreeViewHelper.h"
+#include "main/UListStep.h"
 
 #include <QObject>
 #include <QString>
@@ -8,6 +9,7 @@
 
 class TChannels;
 class TChannelTreeModel;
+class TChannelDocument;
 class TTuningManager;
 class TUserPrompt;
 struct TChangeReport;
@@ -24,9 +26,20 @@ public:
     ~TChannelDocument() override;
 
     // The unsaved-changes mark: set by every command that changes the list or its order,
-    // cleared by loading and by saving the whole list.
+    // cleared by loading and by saving the whole list, and by undoing back to that state.
     bool IsModified() const { return FModified; }
     void SetModified(bool modified);
+
+    // Every command that changes the list runs between BeginChange and EndChange (or inside
+    // a TListChange): what changed between the two is one step of the history, named by the
+    // caption, and sets the unsaved mark. Changes may nest; the outermost one is the step.
+    void BeginChange(const QString& caption);
+    void EndChange();
+    // Where the steps go; none (the default) keeps no history.
+    void SetHistory(TListHistory* history) { FHistory = history; }
+    TListHistory* History() const { return FHistory; }
+    // Undoes or redoes the step (whichever side it holds), then refreshes as after a command.
+    void ExchangeStep(TListStep& step);
 
     TChannels& Channels() { return *FChannels; }
     TChannelTreeModel& Tree() { return *FTree; }
@@ -106,6 +119,10 @@ private:
 
     TUserPrompt* FPrompt;
     bool FModified = false;
+    TListHistory* FHistory = nullptr;
+    int FChangeDepth = 0;
+    QString FChangeCaption;
+    TListPicture FBeforeChange;
     std::unique_ptr<TChannels> FChannels;
     std::unique_ptr<TChannelTreeModel> FTree;
     std::unique_ptr<TTuningManager> FTuningManager;
@@ -115,4 +132,19 @@ private:
     // longer matches it was written by another program meanwhile.
     QString FStampPath;
     QByteArray FStampDigest;
+};
+
+// One command's change of the list, from construction to destruction: one step of the
+// history, also when the command ends with an error half-way.
+class TListChange {
+public:
+    TListChange(TChannelDocument& document, const QString& caption) : FDocument(document) {
+        FDocument.BeginChange(caption);
+    }
+    ~TListChange() { FDocument.EndChange(); }
+    TListChange(const TListChange&) = delete;
+    TListChange& operator=(const TListChange&) = delete;
+
+private:
+    TChannelDocument& FDocument;
 };

@@ -442,6 +442,10 @@ void TChannelTreeModel::RefreshNode(int row) {
         Q_EMIT dataChanged(SubIndex(row, 0), SubIndex(row, subs - 1));
 }
 
+void TChannelTreeModel::RefreshAllNodes() {
+    EmitAllChanged();
+}
+
 void TChannelTreeModel::Renumber(int from) {
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < FNodes.size(); ++i)
         FNodes[i]->Row = static_cast<int>(i);
@@ -571,6 +575,99 @@ void TChannelTreeModel::ApplyOrder(const std::vector<int>& newOrderOfOldRows) {
         return;
     ReplaceOrder(newOrderOfOldRows);
     ChangeTreeViewNames();
+}
+
+void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShape> shapes) {
+    const int n = TopCount();
+    if (first < 0 || count < 0 || first > n - count)
+        return;
+    const int before = FCheckedCount;
+    Q_EMIT layoutAboutToBeChanged();
+
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<TNode*> persistentNodes;
+    persistentNodes.reserve(static_cast<size_t>(persistent.size()));
+    for (const QModelIndex& idx : persistent)
+        persistentNodes.push_back(idx.internalPointer() == nullptr && idx.row() >= 0 &&
+                                          idx.row() < n
+                                      ? FNodes[static_cast<size_t>(idx.row())].get()
+                                      : static_cast<TNode*>(idx.internalPointer()));
+
+    // The nodes of the stretch by channel, so that a node that stays is the same node.
+    std::unordered_map<const TChannel*, std::unique_ptr<TNode>> old;
+    old.reserve(static_cast<size_t>(count));
+    for (int r = first; r < first + count; ++r) {
+        auto& node = FNodes[static_cast<size_t>(r)];
+        if (node->Checked)
+            --FCheckedCount;
+        old.emplace(node->Channel, std::move(node));
+    }
+    std::vector<std::unique_ptr<TNode>> stretch;
+    stretch.reserve(shapes.size());
+    for (TNodeShape& shape : shapes) {
+        std::unique_ptr<TNode> node;
+        if (auto it = old.find(shape.Channel); it != old.end()) {
+            node = std::move(it->second);
+            old.erase(it);
+        } else {
+            node = std::make_unique<TNode>();
+        }
+        node->Channel = shape.Channel;
+        node->Subs = std::move(shape.Subs);
+        node->Checked = shape.Channel->IsChecked;
+        if (node->Checked)
+            ++FCheckedCount;
+        stretch.push_back(std::move(node));
+    }
+    std::vector<std::unique_ptr<TNode>> dropped;
+    dropped.reserve(old.size());
+    for (auto& [channel, node] : old) {
+        node->Row = -1;
+        dropped.push_back(std::move(node));
+    }
+    FNodes.erase(FNodes.begin() + first, FNodes.begin() + first + count);
+    FNodes.insert(FNodes.begin() + first, std::make_move_iterator(stretch.begin()),
+                  std::make_move_iterator(stretch.end()));
+    Renumber(first);
+
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        const QModelIndex& idx = persistent[i];
+        const TNode* node = persistentNodes[static_cast<size_t>(i)];
+        if (!node || node->Row < 0)
+            to << QModelIndex();
+        else if (idx.internalPointer() == nullptr)
+            to << createIndex(node->Row, idx.column(), nullptr);
+        else
+            to << (idx.row() < static_cast<int>(node->Subs.size())
+                       ? createIndex(idx.row(), idx.column(), const_cast<TNode*>(node))
+                       : QModelIndex());
+    }
+    changePersistentIndexList(persistent, to);
+    Q_EMIT layoutChanged();
+    dropped.clear();
+    ChangeTreeViewNames();
+    NotifyCount(before);
+}
+
+void TChannelTreeModel::SyncTicksFromChannels() {
+    const int before = FCheckedCount;
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < TopCount(); ++row) {
+        TNode& node = *FNodes[static_cast<size_t>(row)];
+        if (node.Checked == node.Channel->IsChecked)
+            continue;
+        node.Checked = node.Channel->IsChecked;
+        FCheckedCount += node.Checked ? 1 : -1;
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first >= 0)
+        EmitRangeChanged(first, last, {Qt::CheckStateRole, StateImageRole});
+    NotifyCount(before);
 }
 
 std::vector<TChannel*> TChannelTreeModel::RemoveCheckedNodes() {

@@ -25,6 +25,12 @@ public:
         StateImageRole,                 // 1 unticked, 2 ticked, -1 none
     };
 
+    // A top-level node as undo and redo put it back: its channel and audio tracks.
+    struct TNodeShape {
+        TChannel* Channel = nullptr;
+        std::vector<TChannel*> Subs;
+    };
+
     // Pictures are the GUI's business: it maps image indexes to icons through this.
     using TDecorationProvider = std::function<QVariant(int nodeImage, int selectedImage)>;
 
@@ -116,6 +122,13 @@ public:
     void MoveNodeBefore(int from, int before);
     // Puts the top-level nodes into the given order (a permutation of all rows).
     void ApplyOrder(const std::vector<int>& newOrderOfOldRows);
+    // Puts nodes of the given shapes in place of the count top-level nodes from first on, in
+    // one layout change. A node whose channel is again a main channel keeps its place in the
+    // views (selection, expansion); the new nodes take their ticks from their channels.
+    void ReplaceNodes(int first, int count, std::vector<TNodeShape> shapes);
+    // Every node's tick follows its channel's again, after the channels' ticks were set
+    // behind the tree's back (undo, redo).
+    void SyncTicksFromChannels();
     // Removes the ticked nodes and hands back their channels in tree order.
     std::vector<TChannel*> RemoveCheckedNodes();
     // Removes the nodes at the given rows (any order) and hands back their channels.
@@ -130,6 +143,9 @@ public:
     void ChangeTreeViewNames();
     void ChangeTreeViewNamesBetween(int a, int b);
     void RefreshNode(int row);
+    // Texts, pictures and ticks of every node, after channels changed in ways the tree did
+    // not see.
+    void RefreshAllNodes();
 
 Q_SIGNALS:
     // The ticked count changed (a tick, a bulk tick command, a removal, an addition).

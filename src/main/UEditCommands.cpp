@@ -41,9 +41,7 @@ TChannelTree TEditCommands::ActiveTree() const {
     return ActiveTreeView().IsValid() ? ActiveTreeView() : MainTree();
 }
 
-void TEditCommands::ChannelsChangedBy(bool modified) {
-    if (modified)
-        FDocument.SetModified(true);
+void TEditCommands::ChannelsChanged() {
     Q_EMIT FDocument.ChannelsChanged();
 }
 
@@ -53,6 +51,7 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     TChannelTreeModel& tree = FDocument.Tree();
     if (!target.isValid() || target.model() != &tree)
         return;
+    TListChange change(FDocument, QStringLiteral("Insert Checked Channels"));
     const int row = tree.GetActualChannelNo(target);
     const TChannelTree main = MainTree();
     const QPersistentModelIndex selected(main.SelectedNode());
@@ -60,23 +59,27 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     main.Select(selected);
     if (!FKeepMovedChannelsChecked)
         tree.UncheckAll();
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 void TEditCommands::MoveCheckedToTop() {
+    TListChange change(FDocument, QStringLiteral("Move Checked To Top"));
     InsertCheckedAt(FDocument.Tree().NodeIndex(0), true);
 }
 
 void TEditCommands::MoveCheckedToBottom() {
+    TListChange change(FDocument, QStringLiteral("Move Checked To Bottom"));
     TChannelTreeModel& tree = FDocument.Tree();
     InsertCheckedAt(tree.NodeIndex(tree.TopCount() - 1), false);
 }
 
 void TEditCommands::InsertCheckedBefore() {
+    TListChange change(FDocument, QStringLiteral("Insert Checked Channels Before"));
     InsertCheckedAt(MainTree().SelectedNode(), true);
 }
 
 void TEditCommands::InsertCheckedAfter() {
+    TListChange change(FDocument, QStringLiteral("Insert Checked Channels After"));
     InsertCheckedAt(MainTree().SelectedNode(), false);
 }
 
@@ -89,6 +92,7 @@ void TEditCommands::DeleteChecked() {
     TChannelTreeModel& tree = FDocument.Tree();
     if (tree.IsEmpty())
         return;
+    TListChange change(FDocument, QStringLiteral("Delete Checked"));
     // The previous batch is no longer the latest: the restore window shows it unticked.
     for (const auto& channel : FDocument.Channels().Channels())
         if (channel->IsMainChannel() && channel->State == csRecentlyDeleted)
@@ -96,10 +100,11 @@ void TEditCommands::DeleteChecked() {
     // The channels keep their tick: the restore window offers the latest batch ticked.
     for (TChannel* channel : tree.RemoveCheckedNodes())
         channel->State = csRecentlyDeleted;
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
+    TListChange change(FDocument, QStringLiteral("Restore"));
     std::vector<TChannel*> restored;
     restored.reserve(rc.size());
     for (TChannel* channel : rc) {
@@ -115,9 +120,7 @@ void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
     TChannelTreeModel& tree = FDocument.Tree();
     tree.AppendRestoredNodes(restored, FDocument.Channels());
     Q_EMIT NodeToShow(tree.NodeIndex(tree.TopCount() - 1));
-    // Restored channels that were never saved would otherwise be lost at exit without the
-    // unsaved-changes question.
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 // --- Names -----------------------------------------------------------------------------------
@@ -136,6 +139,8 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
     }
     TChannelTreeModel& tree = FDocument.Tree();
     const bool root = mode == emRoot;
+    TListChange change(FDocument,
+                       root ? QStringLiteral("Rename Roots") : QStringLiteral("Rename Categories"));
     // The same test as the setters make, so that no setter can refuse in the change pass.
     auto fits = [&](const TChannel& c) {
         const int r = root ? typed : c.RootByteCount();
@@ -169,7 +174,7 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
             root ? sub->SetRootEncoded(encoded, text) : sub->SetCategoryEncoded(encoded, text);
     }
     tree.ChangeTreeViewNames();
-    ChannelsChangedBy(true);
+    ChannelsChanged();
     return true;
 }
 
@@ -195,13 +200,12 @@ void TEditCommands::EditChannelName(const QModelIndex& node, const QString& text
     TChannel* channel = tree.ChannelOf(node);
     if (!channel)
         return;
-    bool changed = false;
+    TListChange change(FDocument, QStringLiteral("Edit Channel Name"));
     if (!text.isEmpty()) {
         channel->SetName(text);
         tree.RefreshNode(tree.GetActualChannelNo(node));
-        changed = true;
     }
-    ChannelsChangedBy(changed);
+    ChannelsChanged();
 }
 
 void TEditCommands::actEditChannelNameExecute() {
@@ -224,8 +228,9 @@ void TEditCommands::actEditChannelNameExecute() {
 
 // --- Property dialogs ------------------------------------------------------------------------
 
-void TEditCommands::ChangeCheckedChannels(TTrackReach reach,
+void TEditCommands::ChangeCheckedChannels(const QString& caption, TTrackReach reach,
                                           const std::function<void(TChannel&)>& change) {
+    TListChange step(FDocument, caption);
     TChannelTreeModel& tree = FDocument.Tree();
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (!tree.IsNodeChecked(row))
@@ -235,11 +240,12 @@ void TEditCommands::ChangeCheckedChannels(TTrackReach reach,
             for (TChannel* sub : tree.SubChannelsAt(row))
                 change(*sub);
     }
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 void TEditCommands::SetGroup(quint8 group) {
-    ChangeCheckedChannels(trWithAudioTracks, [group](TChannel& c) { c.SetGroup(group); });
+    ChangeCheckedChannels(QStringLiteral("Set Channel Group"), trWithAudioTracks,
+                          [group](TChannel& c) { c.SetGroup(group); });
 }
 
 void TEditCommands::SetProperty(TSetType type, int item) {
@@ -248,20 +254,24 @@ void TEditCommands::SetProperty(TSetType type, int item) {
     const bool on = item == 1;
     switch (type) {
     case stRDS:
-        ChangeCheckedChannels(trWithAudioTracks, [on](TChannel& c) { c.SetHasRDS(on); });
+        ChangeCheckedChannels(QStringLiteral("Set RDS"), trWithAudioTracks,
+                              [on](TChannel& c) { c.SetHasRDS(on); });
         break;
     case stAutoUpdate:
-        ChangeCheckedChannels(trWithAudioTracks, [on](TChannel& c) { c.SetIsAutoUpdate(on); });
+        ChangeCheckedChannels(QStringLiteral("Set Auto Update"), trWithAudioTracks,
+                              [on](TChannel& c) { c.SetIsAutoUpdate(on); });
         break;
     case stSpeakers:
         // The default audio track is the main channel's choice among its tracks.
-        ChangeCheckedChannels(trMainChannel, [item](TChannel& c) { c.SetSpeakers(quint8(item)); });
+        ChangeCheckedChannels(QStringLiteral("Set Speakers"), trMainChannel,
+                              [item](TChannel& c) { c.SetSpeakers(quint8(item)); });
         break;
     }
 }
 
 void TEditCommands::SetEPGFlags(quint8 flags) {
-    ChangeCheckedChannels(trWithAudioTracks, [flags](TChannel& c) { c.SetEpgFlags(flags); });
+    ChangeCheckedChannels(QStringLiteral("Set EPG Flags"), trWithAudioTracks,
+                          [flags](TChannel& c) { c.SetEpgFlags(flags); });
 }
 
 void TEditCommands::actSetGroupExecute() {
@@ -294,9 +304,9 @@ void TEditCommands::SetMainAudioTrack(const QModelIndex& subNode, const QModelIn
     TChannel* main = tree.ChannelAt(row);
     if (!sub || !main)
         return;
+    TListChange change(FDocument, QStringLiteral("Default Audio Track"));
     FDocument.Channels().MakeMainAudioTrack(sub, main);
     tree.ExchangeMainAndSub(row, subNode.row());
-    FDocument.SetModified(true);
     MainTree().Select(tree.NodeIndex(row));
 }
 
@@ -305,7 +315,7 @@ void TEditCommands::DefaultAudioTrack() {
     if (!IsChild(node))
         return;
     SetMainAudioTrack(node, node.parent());
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 void TEditCommands::SwapAudioTrackNodes(const QModelIndex& node1, const QModelIndex& node2) {
@@ -313,12 +323,13 @@ void TEditCommands::SwapAudioTrackNodes(const QModelIndex& node1, const QModelIn
     if (!IsChild(node1) || !IsChild(node2) || node1.model() != &tree || node2.model() != &tree ||
         node1.parent() != node2.parent() || node1 == node2)
         return;
+    TListChange change(FDocument, QStringLiteral("Swap Audio Tracks"));
     const int row = node1.parent().row();
     const int sub2 = node2.row();
     FDocument.Channels().SwapAudioTracks(tree.ChannelOf(node1), tree.ChannelOf(node2));
     tree.SwapSubs(row, node1.row(), sub2);
     MainTree().Select(tree.SubIndex(row, sub2));
-    ChannelsChangedBy(true);
+    ChannelsChanged();
 }
 
 // --- Bookmarks and ticks ---------------------------------------------------------------------
@@ -406,12 +417,13 @@ void TEditCommands::Drop(const QModelIndex& dragged, const QModelIndex& target) 
         // Before itself or before the node that follows it, the node stays where it is.
         if (a == b || a == b + 1)
             return;
+        TListChange change(FDocument, QStringLiteral("Move Channel"));
         tree.MoveNodeBefore(b, a);
         tree.ChangeTreeViewNamesBetween(a, b);
-        ChannelsChangedBy(true);
+        ChannelsChanged();
     } else if (targetTop) {
         SetMainAudioTrack(dragged, target);
-        ChannelsChangedBy(true);
+        ChannelsChanged();
     } else if (dragged != target) {
         SwapAudioTrackNodes(dragged, target);
     }

@@ -103,10 +103,11 @@ private:
     TChannelTree MainTree() const;
     TChannelTree ActiveTree() const;
     // Refreshes that follow a command that changed channels.
-    void ChannelsChangedBy(bool modified);
+    void ChannelsChanged();
     // Calls change on the channel of every ticked main node of the main tree, in tree order,
-    // and with trWithAudioTracks on each of its audio tracks; then the list counts as changed.
-    void ChangeCheckedChannels(TTrackReach reach, const std::function<void(TChannel&)>& change);
+    // and with trWithAudioTracks on each of its audio tracks: one step named by caption.
+    void ChangeCheckedChannels(const QString& caption, TTrackReach reach,
+                               const std::function<void(TChannel&)>& change);
 
     TChannelDocument& FDocument;
     QWidget* FWindow = nullptr;

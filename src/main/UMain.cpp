@@ -16,6 +16,7 @@
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
 #include "main/UStructureTreeView.h"
+#include "main/UUndoHistory.h"
 #include "restore/URestore.h"
 #include "selection/UCheckCategories.h"
 #include "selection/UChecking.h"
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       FDocument(std::make_unique<TChannelDocument>(*FPrompt)),
       FTheStructure(std::make_unique<TStructure>()) {
     setObjectName(QStringLiteral("frmMain"));
+    FUndoHistory = new TUndoHistory(*FDocument, this);
     setWindowIcon(AppIcon());
     resize(768, 608);
     setMinimumSize(200, 200);
@@ -129,6 +131,9 @@ TfrmMain::~TfrmMain() {
     // The restore window and the structure pane borrow channels and the structure, which go
     // before the child widgets do.
     delete FRestoreWindow.data();
+    // The history reaches into the document, which goes before the child objects do.
+    delete FUndoHistory;
+    FUndoHistory = nullptr;
     tvStructure->setModel(nullptr);
     // The settings reach the file once, at the end of the run.
     RunGuarded([] { SaveSettings(); });
@@ -196,6 +201,17 @@ void TfrmMain::CreateActions() {
     actInformation = MakeAction("actInformation", QStringLiteral("Information..."));
     actExit = MakeAction("actExit", QStringLiteral("Exit"), key(ctrl | Qt::Key_X),
                          QStringLiteral("Exit|Quits the application"));
+
+    actUndo = MakeAction("actUndo", QStringLiteral("Undo"), QKeySequence::Undo,
+                         QStringLiteral("Undoes the last change of the list"));
+    actRedo = MakeAction("actRedo", QStringLiteral("Redo"), key(ctrl | Qt::Key_Y),
+                         QStringLiteral("Makes the change undone last again"));
+    // Both keys that programs use for it.
+    actRedo->setShortcuts(
+        {key(ctrl | Qt::Key_Y), key(ctrl | static_cast<int>(Qt::SHIFT) | Qt::Key_Z)});
+    // The tool bar's buttons keep their short captions; the menu names the step.
+    actUndo->setIconText(QStringLiteral("Undo"));
+    actRedo->setIconText(QStringLiteral("Redo"));
 
     actSearch = MakeAction("actSearch", QStringLiteral("Search..."), key(ctrl | Qt::Key_Q),
                            QStringLiteral("Search by Root/Category/channel name"));
@@ -323,6 +339,8 @@ void TfrmMain::CreateMenus() {
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnEdit"));
+    edit->addActions({actUndo, actRedo});
+    edit->addSeparator();
     edit->addActions({actSearch, actGoTo});
     edit->addSeparator();
     edit->addActions({actToggleBookmark, actDeleteAllBookmarks});
@@ -422,6 +440,18 @@ void TfrmMain::CreateToolBar() {
     tbMain->setFont(font);
     tbMain->layout()->setSpacing(0);
     tbMain->layout()->setContentsMargins(0, 0, 0, 0);
+
+    // Undo and Redo sit at the right end of the menu bar: the bar on the left has no room for
+    // another row at the window's usual size.
+    tbUndo = new QToolBar(QStringLiteral("Undo"), this);
+    tbUndo->setObjectName(QStringLiteral("tbUndo"));
+    tbUndo->setMovable(false);
+    tbUndo->setFloatable(false);
+    tbUndo->setIconSize(QSize(16, 16));
+    tbUndo->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbUndo->addActions({actUndo, actRedo});
+    tbUndo->layout()->setContentsMargins(0, 0, 0, 0);
+    menuBar()->setCornerWidget(tbUndo, Qt::TopRightCorner);
 }
 
 void TfrmMain::CreatePanes() {
@@ -519,6 +549,14 @@ void TfrmMain::ConnectCommands() {
     connect(actAppendUnchecked, &QAction::triggered, this,
             [doc] { RunGuarded([doc] { doc->CommandAppend(false); }); });
     connect(actExit, &QAction::triggered, this, &QWidget::close);
+    connect(actUndo, &QAction::triggered, this,
+            [this] { RunGuarded([this] { FUndoHistory->Undo(); }); });
+    connect(actRedo, &QAction::triggered, this,
+            [this] { RunGuarded([this] { FUndoHistory->Redo(); }); });
+    connect(FUndoHistory, &TUndoHistory::Changed, this, [this] {
+        UpdateUndoCaptions();
+        UpdateActions();
+    });
 
     guarded(actInformation, &TfrmMain::actInformationExecute);
     guarded(actApplyOrder, &TfrmMain::actApplyOrderExecute);
@@ -753,6 +791,14 @@ void TfrmMain::UpdateHappyPanel() {
         FStatusPanels[0]->setPixmap(HappyImage(FIsNotHappy ? 1 : 0).pixmap(16, 16));
 }
 
+void TfrmMain::UpdateUndoCaptions() {
+    actUndo->setText(FUndoHistory->UndoCaption());
+    actRedo->setText(FUndoHistory->RedoCaption());
+    // The tool bar shows the hint: it names the step too.
+    actUndo->setToolTip(actUndo->text());
+    actRedo->setToolTip(actRedo->text());
+}
+
 void TfrmMain::ChangeTreeViewNames() {
     Tree().ChangeTreeViewNames();
 }
@@ -773,6 +819,8 @@ void TfrmMain::UpdateActions() {
     const bool canSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
 
     SetEnabled(actFileSave, canSave);
+    SetEnabled(actUndo, FUndoHistory->CanUndo());
+    SetEnabled(actRedo, FUndoHistory->CanRedo());
     for (QAction* a : {actFileSaveAs, actAppendChecked, actAppendUnchecked, actApplyOrder,
                        actExport, actViewStructure, actMakeIPTVXepgReady, actRestoreDeleted})
         SetEnabled(a, mainHasNodes);

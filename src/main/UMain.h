@@ -28,6 +28,7 @@ class TUserPrompt;
 class TfrmRestore;
 class TfrmChecking;
 class TfrmGoTo;
+class TUndoHistory;
 
 // The version's platform tag, shown in the caption.
 inline constexpr const char* OrvanePlatformTag = "(x32)";
@@ -53,6 +54,8 @@ public:
     // The editing commands of the run; their settings ("Keep Moved Channels Checked") live
     // as long as the window.
     TEditCommands& EditCommands() { return *FEditCommands; }
+    // The steps of the run that Undo and Redo go through.
+    TUndoHistory& UndoHistory() { return *FUndoHistory; }
     // The restore window of the run (created at start); "Restore Deleted..." shows it.
     TfrmRestore* CreateRestoreWindow();
     TfrmRestore* RestoreWindow() const;
@@ -138,6 +141,8 @@ private:
     // The tree the expand and collapse commands act on.
     QTreeView* FocusedTree() const;
     void UpdateHappyPanel();
+    // Undo and Redo name the step they would take.
+    void UpdateUndoCaptions();
 
     // Controls.
     TChannelTreeView* tvChannels = nullptr;
@@ -145,6 +150,7 @@ private:
     QTextEdit* reChannelInfo = nullptr;
     QSplitter* FSplitter = nullptr;
     QToolBar* tbMain = nullptr;
+    QToolBar* tbUndo = nullptr;
     QLabel* FStatusPanels[4] = {};
     QTimer* tiEnabled = nullptr;
     QMenu* pmChannels = nullptr;
@@ -165,6 +171,8 @@ private:
     QAction* actInformation = nullptr;
     QAction* actExit = nullptr;
     // Edit.
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
     QAction* actSearch = nullptr;
     QAction* actGoTo = nullptr;
     QAction* actToggleBookmark = nullptr;
@@ -230,6 +238,7 @@ private:
     };
     std::vector<TNodeMove> FMovesSinceStructure;
     TEditCommands* FEditCommands = nullptr;
+    TUndoHistory* FUndoHistory = nullptr;
     QPointer<TfrmRestore> FRestoreWindow;
     QActionGroup* FPathGroup = nullptr;
     QActionGroup* FPaneGroup = nullptr;

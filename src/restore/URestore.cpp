@@ -292,12 +292,12 @@ void TfrmRestore::actDeletePermanentlyExecute() {
         return;
     if (FModel->IsEmpty())
         return;
-    const std::vector<TChannel*> gone = FModel->RemoveCheckedNodes();
-    // Their audio tracks keep their own state; the deleted file leaves them out with them.
-    for (TChannel* channel : gone)
-        channel->State = csPermanentlyDeleted;
-    if (!gone.empty())
-        FDocument.SetModified(true);
+    {
+        TListChange change(FDocument, QStringLiteral("Delete Permanently"));
+        // Their audio tracks keep their own state; the deleted file leaves them out with them.
+        for (TChannel* channel : FModel->RemoveCheckedNodes())
+            channel->State = csPermanentlyDeleted;
+    }
     ShowCheckedCount();
 }
 

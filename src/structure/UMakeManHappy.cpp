@@ -139,8 +139,10 @@ void TfrmMakeManHappy::btnAcceptClick() {
     if (!AskConfirmation(QStringLiteral("Are you sure you want to reorder channels?")))
         return;
     TWaitCursor wait;
-    FStructure.MakeManHappy(FDocument.Tree());
-    FDocument.SetModified(true);
+    {
+        TListChange change(FDocument, QStringLiteral("Make the Man Happy"));
+        FStructure.MakeManHappy(FDocument.Tree());
+    }
     Q_EMIT Reordered();
     DisplayHappyMan();
     UpdateButtons();

@@ -61,6 +61,8 @@ const QStringList AllCommands = {
     QStringLiteral("actCheckDuplicates"),
     QStringLiteral("actInformation"),
     QStringLiteral("actExit"),
+    QStringLiteral("actUndo"),
+    QStringLiteral("actRedo"),
     QStringLiteral("actSearch"),
     QStringLiteral("actGoTo"),
     QStringLiteral("actToggleBookmark"),
@@ -327,6 +329,14 @@ private Q_SLOTS:
             << u"viewer"_qs << always + activeNodes + mainNodes + saveViewer;
         QTest::newRow("restore tree active, main tree empty")
             << u"restore"_qs << always + activeNodes;
+        // A change can be undone; an undone one redone. Undoing back to the list as loaded
+        // leaves nothing to save.
+        QTest::newRow("after a change") << u"changed"_qs
+                                        << always + activeNodes + mainNodes + saveViewer + ticked +
+                                               Words("actFileSave actUndo");
+        QTest::newRow("after its undo")
+            << u"undone"_qs
+            << always + activeNodes + mainNodes + saveViewer + ticked + Words("actRedo");
     }
     void commandsAreEnabledByTheTreeAndTheList() {
         QFETCH(QString, state);
@@ -334,10 +344,15 @@ private Q_SLOTS:
         TChannels restoreList;
         TChannelTreeModel restoreTree;
         QItemSelectionModel restoreSelection(&restoreTree);
-        if (state == u"nodes" || state == u"ticked" || state == u"modified")
+        const bool changed = state == u"changed" || state == u"undone";
+        if (state == u"nodes" || state == u"ticked" || state == u"modified" || changed)
             LoadFive();
-        if (state == u"ticked")
+        if (state == u"ticked" || changed)
             CheckNode(Tree().NodeIndex(2));
+        if (changed)
+            QVERIFY(F.Trigger(u"actMoveCheckedToTop"_qs, {.UpdateActionsFirst = true}));
+        if (state == u"undone")
+            QVERIFY(F.Trigger(u"actUndo"_qs, {.UpdateActionsFirst = true}));
         if (state == u"modified")
             F->Document().SetModified(true);
         if (state == u"viewer") {

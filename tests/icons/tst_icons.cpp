@@ -23,8 +23,8 @@ const char* const kCommands[] = {
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
     "actInformation", "actExit",
     // Edit
-    "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks", "actRestoreDeleted",
-    "actMakeManHappy", "actMakeIPTVXepgReady",
+    "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
+    "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
     // View
     "actNoPath", "actSmallPath", "actFullPath", "actViewStructure", "actViewChannelInfo",
     "actShowChannelNumbers", "actViewChecking", "actViewGoTo",

@@ -489,18 +489,23 @@ private Q_SLOTS:
         QVERIFY(!f.Doc.IsModified());
     }
 
-    // The unsaved mark is the command's: set when its dialog is accepted, left when cancelled.
+    // The unsaved mark is the command's: set when its dialog is accepted with a value that
+    // changes a channel, left when cancelled or when the channels already have that value.
     void propertyCommandsMarkTheListOnlyWhenAccepted_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("change");
         for (const char* dialog : {"frmSetGroup", "frmSetProperty", "frmSetEPGFlags"}) {
-            QTest::addRow("%s accepted", dialog) << QString::fromLatin1(dialog) << true;
-            QTest::addRow("%s cancelled", dialog) << QString::fromLatin1(dialog) << false;
+            QTest::addRow("%s accepted", dialog) << QString::fromLatin1(dialog) << true << true;
+            QTest::addRow("%s accepted unchanged", dialog)
+                << QString::fromLatin1(dialog) << true << false;
+            QTest::addRow("%s cancelled", dialog) << QString::fromLatin1(dialog) << false << true;
         }
     }
     void propertyCommandsMarkTheListOnlyWhenAccepted() {
         QFETCH(QString, dialog);
         QFETCH(bool, accept);
+        QFETCH(bool, change);
         TEditFixture f({EditRec(QStringLiteral("A")), EditSub(QStringLiteral("a1")),
                         EditRec(QStringLiteral("B"))});
         f.Tick("A");
@@ -510,11 +515,13 @@ private Q_SLOTS:
 
         const auto answer = WhenModal([&](QWidget* w) {
             QCOMPARE(w->objectName(), dialog);
-            // Any choice will do: the first item of a radio group, the first flag.
-            if (auto* item = w->findChild<QRadioButton*>())
-                item->click();
+            // The channels have group A, RDS off and no EPG flag: the first item of a radio
+            // group keeps that, the last one and a flag change it.
+            const QList<QRadioButton*> items = w->findChildren<QRadioButton*>();
+            if (!items.isEmpty())
+                (change ? items.last() : items.first())->click();
             if (auto* flag = w->findChild<QCheckBox*>())
-                flag->setChecked(true);
+                flag->setChecked(change);
             auto* button = Child<QPushButton>(w, accept ? "btnOk" : "btnCancel");
             QVERIFY(button);
             button->click();
@@ -526,8 +533,9 @@ private Q_SLOTS:
         else
             commands.actSetEPGFlagsExecute();
         QVERIFY(answer->Ran());
-        QCOMPARE(f.Doc.IsModified(), accept);
-        QCOMPARE(marked.count(), accept ? 1 : 0);
+        const bool marks = accept && change;
+        QCOMPARE(f.Doc.IsModified(), marks);
+        QCOMPARE(marked.count(), marks ? 1 : 0);
     }
 
     void commandsRunTheirDialogsAndApplyTheResult() {

@@ -1,0 +1,255 @@
+#include "main/UListStep.h"
+
+#include "channels/UChannel.h"
+#include "channels/UChannels.h"
+#include "main/UChannelTreeModel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// The run-time flags a command may change, in one byte: state, tick, bookmark.
+quint8 FlagsOf(const TChannel& c) {
+    return quint8(c.State) | (c.IsChecked ? 4 : 0) | (c.IsBookMarked ? 8 : 0);
+}
+
+void SetFlags(TChannel& c, quint8 flags) {
+    c.State = TChannelState(flags & 3);
+    c.IsChecked = (flags & 4) != 0;
+    c.IsBookMarked = (flags & 8) != 0;
+}
+
+bool SameRec(const TChannelRec& a, const TChannelRec& b) {
+    return std::memcmp(&a, &b, sizeof(TChannelRec)) == 0;
+}
+
+using TPositions = std::unordered_map<const TChannel*, qint32>;
+
+TPositions PositionsOf(const std::vector<TChannel*>& list, size_t first, size_t end) {
+    TPositions positions;
+    positions.reserve(end - first);
+    for (size_t i = first; i < end; ++i)
+        positions.emplace(list[i], qint32(i));
+    return positions;
+}
+
+TPositions PositionsOf(const TChannels& channels) {
+    const auto& list = channels.Channels();
+    TPositions positions;
+    positions.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        positions.emplace(list[i].get(), qint32(i));
+    return positions;
+}
+
+// The common stretch at both ends of two sequences of n and m items; equal(i, j) compares
+// item i of the first with item j of the second.
+template <typename TEqual>
+void TrimCommonEnds(int n, int m, TEqual equal, int& first, int& suffix) {
+    first = 0;
+    const int shorter = std::min(n, m);
+    while (first < shorter && equal(first, first))
+        ++first;
+    suffix = 0;
+    while (suffix < shorter - first && equal(n - 1 - suffix, m - 1 - suffix))
+        ++suffix;
+}
+
+// Nodes [first, first + count) of the tree, each channel by its list position.
+std::vector<qint32> EncodeNodes(const TChannelTreeModel& tree, int first, int count,
+                                const TPositions& positions) {
+    std::vector<qint32> encoded;
+    encoded.reserve(static_cast<size_t>(count));
+    for (int row = first; row < first + count; ++row) {
+        encoded.push_back(positions.at(tree.ChannelAt(row)));
+        for (const TChannel* sub : tree.SubChannelsAt(row))
+            encoded.push_back(-positions.at(sub) - 1);
+    }
+    return encoded;
+}
+
+std::vector<TChannelTreeModel::TNodeShape> DecodeNodes(const std::vector<qint32>& encoded,
+                                                       const TChannels& channels) {
+    std::vector<TChannelTreeModel::TNodeShape> shapes;
+    for (qint32 id : encoded) {
+        if (id >= 0)
+            shapes.push_back({channels.Channel(id), {}});
+        else if (!shapes.empty())
+            shapes.back().Subs.push_back(channels.Channel(-id - 1));
+    }
+    return shapes;
+}
+
+} // namespace
+
+void TListPicture::Take(const TChannels& channels, const TChannelTreeModel& tree) {
+    const auto& list = channels.Channels();
+    FList.resize(list.size());
+    FRecs.resize(list.size());
+    FFlags.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TChannel& c = *list[i];
+        FList[i] = list[i].get();
+        FRecs[i] = c.Rec;
+        FFlags[i] = FlagsOf(c);
+    }
+    FTree.clear();
+    FNodeStarts.clear();
+    FNodeStarts.reserve(static_cast<size_t>(tree.TopCount()) + 1);
+    for (int row = 0; row < tree.TopCount(); ++row) {
+        FNodeStarts.push_back(int(FTree.size()));
+        FTree.push_back(tree.ChannelAt(row));
+        const auto& subs = tree.SubChannelsAt(row);
+        FTree.insert(FTree.end(), subs.begin(), subs.end());
+    }
+    FNodeStarts.push_back(int(FTree.size()));
+}
+
+TListStep::TListStep() = default;
+TListStep::~TListStep() = default;
+TListHistory::~TListHistory() = default;
+
+std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const TChannels& channels,
+                                              const TChannelTreeModel& tree) {
+    auto step = std::make_unique<TListStep>();
+    const auto& list = channels.Channels();
+    const int n = int(before.FList.size());
+    const int m = int(list.size());
+
+    // The list order: what lies between the common ends.
+    TRange& range = step->FListRange;
+    TrimCommonEnds(
+        n, m, [&](int i, int j) { return before.FList[size_t(i)] == list[size_t(j)].get(); },
+        range.First, range.Suffix);
+    range.Present = !(range.First == n && n == m);
+    if (range.Present)
+        step->FListStretch.assign(before.FList.begin() + range.First,
+                                  before.FList.end() - range.Suffix);
+
+    // Records and flags of the channels on both sides; a channel new in the list has no
+    // before to go back to, it only leaves the list on undo.
+    const auto compare = [&](int i, const TChannel* c) {
+        TChannel* channel = before.FList[size_t(i)];
+        if (!SameRec(c->Rec, before.FRecs[size_t(i)])) {
+            step->FRecChannels.push_back(channel);
+            step->FRecs.push_back(before.FRecs[size_t(i)]);
+        }
+        if (FlagsOf(*c) != before.FFlags[size_t(i)]) {
+            step->FFlagChannels.push_back(channel);
+            step->FFlags.push_back(before.FFlags[size_t(i)]);
+        }
+    };
+    for (int i = 0; i < range.First; ++i)
+        compare(i, list[size_t(i)].get());
+    for (int k = 0; k < range.Suffix; ++k)
+        compare(n - 1 - k, list[size_t(m - 1 - k)].get());
+    if (range.Present) {
+        const TPositions stretch =
+            PositionsOf(before.FList, size_t(range.First), size_t(n - range.Suffix));
+        for (int j = range.First; j < m - range.Suffix; ++j)
+            if (auto it = stretch.find(list[size_t(j)].get()); it != stretch.end())
+                compare(it->second, list[size_t(j)].get());
+    }
+
+    // The tree: the nodes between the common ends, by their positions in the list before.
+    const int nodesBefore = int(before.FNodeStarts.size()) - 1;
+    const int nodesAfter = tree.TopCount();
+    const auto sameNode = [&](int k, int row) {
+        const int start = before.FNodeStarts[size_t(k)];
+        const int end = before.FNodeStarts[size_t(k) + 1];
+        const auto& subs = tree.SubChannelsAt(row);
+        return before.FTree[size_t(start)] == tree.ChannelAt(row) &&
+               end - start - 1 == int(subs.size()) &&
+               std::equal(subs.begin(), subs.end(), before.FTree.begin() + start + 1);
+    };
+    TRange& nodes = step->FTreeRange;
+    TrimCommonEnds(nodesBefore, nodesAfter, sameNode, nodes.First, nodes.Suffix);
+    nodes.Present = !(nodes.First == nodesBefore && nodesBefore == nodesAfter);
+    if (nodes.Present) {
+        const TPositions positions = PositionsOf(before.FList, 0, before.FList.size());
+        const int start = before.FNodeStarts[size_t(nodes.First)];
+        const int end = before.FNodeStarts[size_t(nodesBefore - nodes.Suffix)];
+        step->FTreeStretch.reserve(size_t(end - start));
+        for (int k = nodes.First; k < nodesBefore - nodes.Suffix; ++k) {
+            const int nodeStart = before.FNodeStarts[size_t(k)];
+            const int nodeEnd = before.FNodeStarts[size_t(k) + 1];
+            step->FTreeStretch.push_back(positions.at(before.FTree[size_t(nodeStart)]));
+            for (int s = nodeStart + 1; s < nodeEnd; ++s)
+                step->FTreeStretch.push_back(-positions.at(before.FTree[size_t(s)]) - 1);
+        }
+    }
+    return step;
+}
+
+bool TListStep::IsEmpty() const {
+    return !FListRange.Present && !FTreeRange.Present && FRecChannels.empty() &&
+           FFlagChannels.empty();
+}
+
+int TListStep::FirstChangedNode() const {
+    return FTreeRange.Present ? FTreeRange.First : -1;
+}
+
+void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
+    // The tree's stretch as it is now, by positions in the list as it is now: taken before
+    // the list changes.
+    int treeCount = 0;
+    std::vector<qint32> currentTree;
+    if (FTreeRange.Present) {
+        treeCount = tree.TopCount() - FTreeRange.First - FTreeRange.Suffix;
+        currentTree = EncodeNodes(tree, FTreeRange.First, treeCount, PositionsOf(channels));
+    }
+
+    if (FListRange.Present) {
+        const int count = channels.Count() - FListRange.First - FListRange.Suffix;
+        // Every channel of either side's stretch, whoever owns it now.
+        std::unordered_map<const TChannel*, std::unique_ptr<TChannel>> pool;
+        pool.reserve(size_t(count) + FOwned.size());
+        std::vector<TChannel*> currentStretch;
+        currentStretch.reserve(size_t(count));
+        for (auto& channel : channels.ReplaceRange(FListRange.First, count, {})) {
+            currentStretch.push_back(channel.get());
+            pool.emplace(channel.get(), std::move(channel));
+        }
+        for (auto& channel : FOwned)
+            pool.emplace(channel.get(), std::move(channel));
+        FOwned.clear();
+        std::vector<std::unique_ptr<TChannel>> stretch;
+        stretch.reserve(FListStretch.size());
+        for (TChannel* channel : FListStretch) {
+            auto it = pool.find(channel);
+            stretch.push_back(std::move(it->second));
+            pool.erase(it);
+        }
+        channels.ReplaceRange(FListRange.First, 0, std::move(stretch));
+        for (auto& [channel, owned] : pool)
+            FOwned.push_back(std::move(owned));
+        FListStretch = std::move(currentStretch);
+    }
+
+    for (size_t i = 0; i < FRecChannels.size(); ++i)
+        std::swap(FRecChannels[i]->Rec, FRecs[i]);
+    for (size_t i = 0; i < FFlagChannels.size(); ++i) {
+        const quint8 current = FlagsOf(*FFlagChannels[i]);
+        SetFlags(*FFlagChannels[i], FFlags[i]);
+        FFlags[i] = current;
+    }
+
+    if (FTreeRange.Present) {
+        tree.ReplaceNodes(FTreeRange.First, treeCount, DecodeNodes(FTreeStretch, channels));
+        FTreeStretch = std::move(currentTree);
+    }
+    tree.SyncTicksFromChannels();
+    if (!FRecChannels.empty() || !FFlagChannels.empty())
+        tree.RefreshAllNodes();
+}
+
+size_t TListStep::MemoryBytes() const {
+    return sizeof(*this) + FListStretch.capacity() * sizeof(TChannel*) +
+           FOwned.capacity() * sizeof(FOwned[0]) + FOwned.size() * sizeof(TChannel) +
+           FRecChannels.capacity() * sizeof(TChannel*) + FRecs.capacity() * sizeof(TChannelRec) +
+           FFlagChannels.capacity() * sizeof(TChannel*) + FFlags.capacity() +
+           FTreeStretch.capacity() * sizeof(qint32);
+}

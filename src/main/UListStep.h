@@ -1,0 +1,92 @@
+#pragma once
+
+#include "channels/UChannelRec.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+class TChannel;
+class TChannels;
+class TChannelTreeModel;
+
+// The list as a command found it: the list order, every record and run-time flag, and the
+// main tree's shape. Taken before a command and compared with the list after it; kept
+// between commands so that its buffers are allocated once.
+class TListPicture {
+public:
+    void Take(const TChannels& channels, const TChannelTreeModel& tree);
+
+private:
+    friend class TListStep;
+    std::vector<TChannel*> FList;
+    std::vector<TChannelRec> FRecs;
+    std::vector<quint8> FFlags;
+    // Per node: the main channel, then its audio tracks; FNodeStarts[k] is where node k begins.
+    std::vector<TChannel*> FTree;
+    std::vector<int> FNodeStarts;
+};
+
+// What one command changed, as the side of the change the list is not on now: before the
+// command while it stands done, after it while it stands undone. Exchange swaps that side
+// with the list's, so the same call undoes and redoes. Only what changed is kept: the stretch
+// of the list order and of the tree between the parts that stayed, the records and flags that
+// differ, and the channels the list does not hold at the moment (an undone append).
+class TListStep {
+public:
+    TListStep();
+    ~TListStep();
+    TListStep(const TListStep&) = delete;
+    TListStep& operator=(const TListStep&) = delete;
+
+    // What changed from before to the list and tree as they are now; the result holds the
+    // before side.
+    static std::unique_ptr<TListStep> Between(const TListPicture& before, const TChannels& channels,
+                                              const TChannelTreeModel& tree);
+
+    bool IsEmpty() const;
+    // The first top-level row whose node the step changes, or -1 when it keeps the tree.
+    int FirstChangedNode() const;
+    // Swaps the side held here with the list's. The tree's ticks follow the channels' ticks.
+    void Exchange(TChannels& channels, TChannelTreeModel& tree);
+    // What the step keeps in memory, roughly.
+    size_t MemoryBytes() const;
+
+private:
+    struct TRange {
+        bool Present = false;
+        int First = 0;  // positions before the stretch, alike on both sides
+        int Suffix = 0; // positions after it, alike on both sides
+    };
+
+    // The list order: the held side's stretch, and its channels the list does not hold now.
+    TRange FListRange;
+    std::vector<TChannel*> FListStretch;
+    std::vector<std::unique_ptr<TChannel>> FOwned;
+    // Records and flags (state, tick, bookmark) of channels on both sides.
+    std::vector<TChannel*> FRecChannels;
+    std::vector<TChannelRec> FRecs;
+    std::vector<TChannel*> FFlagChannels;
+    std::vector<quint8> FFlags;
+    // The tree: the held side's nodes of the stretch, each channel by its position in the
+    // held side's list, audio tracks as -(position + 1) after their main channel.
+    TRange FTreeRange;
+    std::vector<qint32> FTreeStretch;
+};
+
+// Where a document's steps go: the program's undo stack.
+class TListHistory {
+public:
+    virtual ~TListHistory();
+    // A command changed the list; caption names it ("Move Checked To Top").
+    virtual void Record(std::unique_ptr<TListStep> step, const QString& caption) = 0;
+    // A list was opened or loaded: what came before cannot be undone.
+    virtual void Clear() = 0;
+    // The list changed and no step could be kept: the older steps no longer fit the list,
+    // and nothing left is the saved state.
+    virtual void Forget() = 0;
+    // The whole list was saved: this is the state without unsaved changes.
+    virtual void MarkSaved() = 0;
+};
