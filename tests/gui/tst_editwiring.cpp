@@ -581,6 +581,21 @@ private Q_SLOTS:
         TStructure rebuilt;
         rebuilt.UpdateStructure(Tree());
         QCOMPARE(StructureText(F->TheStructure()), StructureText(rebuilt));
+
+        // The drag is one step: Ctrl+Z puts the node back, Ctrl+Y moves it again.
+        if (order == u"ABCDE"_qs)
+            return;
+        QCOMPARE(F.Action(u"actUndo"_qs)->text(), u"Undo Move Channel"_qs);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), u"ABCDE"_qs);
+        QVERIFY(NumberedInOrder());
+        QVERIFY(!F->Document().IsModified());
+        rebuilt.UpdateStructure(Tree());
+        QCOMPARE(StructureText(F->TheStructure()), StructureText(rebuilt));
+        QTest::keyClick(F->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Order(), order);
+        QCOMPARE(Ticked(), dragged);
+        QVERIFY(F->Document().IsModified());
     }
 
     void audioTrackDragsStayWithTheirParent_data() {
@@ -614,6 +629,16 @@ private Q_SLOTS:
         QCOMPARE(Order(), u"ABCD"_qs);
         QCOMPARE(Tree().SubChannelsAt(3).size(), size_t(1));
         QCOMPARE(F->Document().IsModified(), accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(F.Action(u"actUndo"_qs)->text(), u"Undo Swap Audio Tracks"_qs);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        shown.clear();
+        for (const TChannel* track : Tree().SubChannelsAt(1))
+            shown += track->Name();
+        QCOMPARE(shown, u"bc"_qs);
+        QCOMPARE(Tree().data(Tree().SubIndex(1, 0)).toString(), u"b"_qs);
+        QVERIFY(!F->Document().IsModified());
     }
 
     void draggingNearAnEdgeScrollsTheTree_data() {

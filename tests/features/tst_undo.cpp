@@ -1,0 +1,653 @@
+#include "channels/UChannel.h"
+#include "channels/UChannelRec.h"
+#include "channels/UChannels.h"
+#include "common/ChannelFixture.h"
+#include "common/GuiTest.h"
+#include "common/MainWindowFixture.h"
+#include "main/UChannelDocument.h"
+#include "main/UChannelTreeModel.h"
+#include "main/UCheckedTreeViewHelper.h"
+#include "main/UEditCommands.h"
+#include "main/UEditName.h"
+#include "main/UMain.h"
+#include "main/UUndoHistory.h"
+#include "settings/USettings.h"
+#include "structure/UStructure.h"
+#include "ui/UMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TChannelRecBuilder Sat(const QString& name, const QString& root, const QString& category,
+                       quint16 sid) {
+    return TChannelRecBuilder()
+        .Name(name)
+        .Root(root)
+        .Category(category)
+        .TunerType(ttSatellite)
+        .Ids(sid, 1, 1)
+        .Video();
+}
+
+TChannelRecBuilder Track(const QString& name, quint16 sid, quint16 pid) {
+    return Sat(name, u"Astra"_s, u"ARD"_s, sid).SubChannel().AudioPID(pid);
+}
+
+TChannelRecBuilder Ip(const QString& name, quint8 last) {
+    return TChannelRecBuilder().Name(name).Root(u"IP"_s).Category(u"Web"_s).IPTV(239, 1, 1, last,
+                                                                                 1234);
+}
+
+// Two roots, several categories out of group order, audio tracks and IPTV channels: every
+// command has something to work on.
+QList<TChannelRec> List() {
+    return {Sat(u"Das Erste"_s, u"Astra"_s, u"ARD"_s, 1),
+            Track(u"Das Erste en"_s, 1, 11),
+            Track(u"Das Erste fr"_s, 1, 12),
+            Sat(u"ZDF"_s, u"Astra"_s, u"ZDF"_s, 2),
+            Sat(u"arte"_s, u"Astra"_s, u"ARD"_s, 3),
+            Track(u"arte fr"_s, 3, 31),
+            Sat(u"RTL"_s, u"Hotbird"_s, u"RTL"_s, 4),
+            Ip(u"Stream 1"_s, 1),
+            Sat(u"3sat"_s, u"Astra"_s, u"ZDF"_s, 5),
+            Ip(u"Stream 2"_s, 2),
+            Sat(u"Vox"_s, u"Hotbird"_s, u"RTL"_s, 6),
+            Sat(u"Phoenix"_s, u"Astra"_s, u"ARD"_s, 7),
+            Ip(u"Stream 1 copy"_s, 1)};
+}
+
+QList<TChannelRec> Deleted() {
+    return {Sat(u"Old One"_s, u"Astra"_s, u"Gone"_s, 90), Track(u"Old One en"_s, 90, 91),
+            Sat(u"Old Two"_s, u"Hotbird"_s, u"Gone"_s, 92)};
+}
+
+QList<TChannelRec> Extra() {
+    return {Sat(u"Extra A"_s, u"Astra"_s, u"New"_s, 40), Track(u"Extra A en"_s, 40, 41),
+            Sat(u"Extra B"_s, u"Astra"_s, u"New"_s, 42)};
+}
+
+// A reference order: the list reversed, one name changed.
+QList<TChannelRec> Reference() {
+    return {Sat(u"Phoenix"_s, u"Astra"_s, u"ARD"_s, 7), Sat(u"Vox"_s, u"Hotbird"_s, u"RTL"_s, 6),
+            Sat(u"Drei Sat"_s, u"Astra"_s, u"ZDF"_s, 5), Sat(u"ZDF"_s, u"Astra"_s, u"ZDF"_s, 2),
+            Sat(u"Das Erste"_s, u"Astra"_s, u"ARD"_s, 1)};
+}
+
+QString Hex(const TChannel& c) {
+    return QString::fromLatin1(c.ToBytes().toHex());
+}
+
+} // namespace
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+private:
+    TMainWindowFixture F;
+    QStringList FLog;
+    // The state just before the command of a random action.
+    QString FBefore;
+
+    TChannelTreeModel& Tree() const { return F.Tree(); }
+    TChannelDocument& Doc() const { return F->Document(); }
+    TUndoHistory& History() const { return F->UndoHistory(); }
+    QAction* Action(const char* name) const { return F.Action(QLatin1String(name)); }
+    bool IsOn(const char* name) const {
+        F->UpdateActions();
+        return Action(name)->isEnabled();
+    }
+
+    // Everything a step may touch, and what shows it: the list's channels in list order with
+    // their bytes, state, tick and bookmark; the tree's nodes with their ticks; the structure
+    // pane's texts. Channels are compared by identity too: undo hands back the same ones.
+    QString State() const {
+        QStringList lines;
+        const TChannels& list = Doc().Channels();
+        for (int i = 0; i < list.Count(); ++i) {
+            const TChannel& c = *list.Channel(i);
+            // A deleted channel's tick is the restore window's: it ticks the latest batch
+            // afresh each time it opens.
+            const bool deleted = c.State != csNormal;
+            lines << u"list %1 %2 s%3 t%4 b%5"_s.arg(quintptr(&c), 0, 16)
+                         .arg(Hex(c))
+                         .arg(int(c.State))
+                         .arg(deleted ? u"?"_s : QString::number(int(c.IsChecked)))
+                         .arg(int(c.IsBookMarked));
+        }
+        int ticked = 0;
+        for (int row = 0; row < Tree().TopCount(); ++row) {
+            QString node = u"node %1 %2"_s.arg(quintptr(Tree().ChannelAt(row)), 0, 16)
+                               .arg(Tree().IsNodeChecked(row) ? u"ticked"_s : u"-"_s);
+            for (const TChannel* sub : Tree().SubChannelsAt(row))
+                node += u" +%1"_s.arg(quintptr(sub), 0, 16);
+            lines << node << Tree().data(Tree().NodeIndex(row)).toString();
+            ticked += Tree().IsNodeChecked(row) ? 1 : 0;
+        }
+        lines << u"ticked %1 counted %2"_s.arg(ticked).arg(Tree().CheckedCount());
+        const QAbstractItemModel& structure = F->StructureModel();
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent,
+                                                                int depth) {
+            for (int r = 0; r < structure.rowCount(parent); ++r) {
+                const QModelIndex index = structure.index(r, 0, parent);
+                lines << QString(depth, u' ') + index.data().toString();
+                walk(index, depth + 1);
+            }
+        };
+        walk({}, 0);
+        return lines.join(u'\n');
+    }
+
+    // The first lines in which two states differ, or nothing when they are the same.
+    static QString Difference(const QString& actual, const QString& expected) {
+        const QStringList a = actual.split(u'\n');
+        const QStringList e = expected.split(u'\n');
+        for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i)
+            if (a.value(i) != e.value(i))
+                return u"line %1:\n  is        %2\n  should be %3"_s.arg(i).arg(a.value(i),
+                                                                                e.value(i));
+        return {};
+    }
+
+    // What a save writes from the state: the channels, their states and the tree's order,
+    // without ticks and bookmarks.
+    QString Content(QString state = {}) const {
+        if (state.isEmpty())
+            state = State();
+        QStringList lines;
+        for (QString line : state.split(u'\n')) {
+            if (line.startsWith(u"list "_s))
+                lines << line.left(line.indexOf(u" t"_s));
+            else if (line.startsWith(u"node "_s))
+                lines << line.remove(u" ticked"_s).remove(u" -"_s);
+        }
+        return lines.join(u'\n');
+    }
+
+    void Load() {
+        QVERIFY(WriteChannelFile(TChannelDocument::DeletedFileName(F.Path()), Deleted()));
+        QVERIFY(WriteChannelFile(F.Path(u"extra.dat"_s), Extra()));
+        QVERIFY(WriteChannelFile(F.Path(u"reference.dat"_s), Reference()));
+        QVERIFY(F.Load(F.Path(), List()));
+        QVERIFY(!History().CanUndo());
+    }
+
+    void Select(const QModelIndex& node) { MainTreeView().Select(node); }
+    QString Order() const {
+        QStringList names;
+        for (int row = 0; row < Tree().TopCount(); ++row)
+            names << Tree().ChannelAt(row)->Name();
+        return names.join(u' ');
+    }
+    QModelIndex RandomNode(QRandomGenerator& random, bool subsToo) const {
+        const int row = int(random.bounded(Tree().TopCount()));
+        const int subs = int(Tree().SubChannelsAt(row).size());
+        if (subsToo && subs > 0 && random.bounded(2) == 0)
+            return Tree().SubIndex(row, int(random.bounded(subs)));
+        return Tree().NodeIndex(row);
+    }
+
+    // Triggers a command that needs a modal window answered; false when it is off now.
+    bool WithWindow(const char* name, std::function<void(QWidget*)> body) {
+        if (!IsOn(name))
+            return false;
+        const auto modal = WhenModal(std::move(body), {.Poll = true});
+        Action(name)->trigger();
+        QCoreApplication::processEvents();
+        return modal->Ran();
+    }
+    bool Plain(const char* name) {
+        if (!IsOn(name))
+            return false;
+        Action(name)->trigger();
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // How many kinds of action RandomAction knows.
+    static constexpr int ActionKinds = 20;
+
+    // One command or one change that is no command (ticks, bookmarks), of the given kind, on
+    // nodes and with answers picked at random.
+    void RandomAction(QRandomGenerator& random, int kind, int round) {
+        const QString text = u"R%1"_s.arg(round);
+        const auto chooseItem = [&random](QWidget* w) {
+            const QList<QRadioButton*> items = w->findChildren<QRadioButton*>();
+            if (!items.isEmpty())
+                items[int(random.bounded(int(items.size())))]->click();
+            for (QCheckBox* flag : w->findChildren<QCheckBox*>())
+                flag->setChecked(random.bounded(2) == 0);
+            if (auto* ok = w->findChild<QPushButton*>(u"btnOk"_s); ok && ok->isEnabled())
+                ok->click();
+        };
+        const auto typeName = [text](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmEditName*>(w)) {
+                dialog->SetName(text);
+                dialog->accept();
+            }
+        };
+        switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+            for (int i = 0; i < 3; ++i)
+                ToggleNodeChecked(RandomNode(random, false));
+            FLog << u"ticks"_s;
+            return;
+        case 3:
+        case 4:
+            // Something to move: one more node ticked first, which is no step of its own.
+            CheckNode(RandomNode(random, false));
+            FBefore = State();
+            Plain(kind == 3 ? "actMoveCheckedToTop" : "actMoveCheckedToBottom");
+            break;
+        case 5:
+            Select(RandomNode(random, false));
+            Plain(random.bounded(2) ? "actInsertCheckedBefore" : "actInsertCheckedAfter");
+            break;
+        case 6:
+            if (IsOn("actDeleteChecked")) {
+                TDialogSeam::AddAnswer(true);
+                Plain("actDeleteChecked");
+            }
+            break;
+        case 7:
+            WithWindow(random.bounded(2) ? "actRenameCategories" : "actRenameRoots", typeName);
+            break;
+        case 8:
+            Select(RandomNode(random, true));
+            WithWindow("actEditChannelName", typeName);
+            break;
+        case 9: {
+            const char* names[] = {"actSetGroup", "actSetRDS", "actSetAutoUpdate", "actSetSpeakers",
+                                   "actSetEPGFlags"};
+            WithWindow(names[random.bounded(5)], chooseItem);
+            break;
+        }
+        case 10: {
+            std::vector<int> withTracks;
+            for (int row = 0; row < Tree().TopCount(); ++row)
+                if (!Tree().SubChannelsAt(row).empty())
+                    withTracks.push_back(row);
+            if (withTracks.empty())
+                break;
+            const int row = withTracks[random.bounded(int(withTracks.size()))];
+            Select(
+                Tree().SubIndex(row, int(random.bounded(int(Tree().SubChannelsAt(row).size())))));
+            Plain("actDefaultAudioTrack");
+            break;
+        }
+        case 11:
+        case 12: {
+            // A drag between any two nodes; the tree refuses what a user could not drop.
+            Settings().FreeDragAndDropAllowed = random.bounded(2) == 0;
+            const QModelIndex dragged = RandomNode(random, true);
+            const QModelIndex target = RandomNode(random, true);
+            F->EditCommands().Drop(dragged, target);
+            break;
+        }
+        case 13: {
+            const bool permanently = random.bounded(3) == 0;
+            const bool all = random.bounded(2) == 0;
+            WithWindow("actRestoreDeleted", [permanently, all](QWidget* w) {
+                // The window offers the latest batch ticked; the older ones need ticking.
+                if (QAction* checkAll = Child<QAction>(w, "actCheckAll");
+                    all && checkAll && checkAll->isEnabled())
+                    checkAll->trigger();
+                QAction* action =
+                    Child<QAction>(w, permanently ? "actDeletePermanently" : "actRestore");
+                if (!action || !action->isEnabled())
+                    return;
+                if (permanently)
+                    TDialogSeam::AddAnswer(true);
+                action->trigger();
+            });
+            break;
+        }
+        case 14:
+            if (IsOn("actAppendChecked")) {
+                TDialogSeam::AddFileName(F.Path(u"extra.dat"_s));
+                Plain(random.bounded(2) ? "actAppendChecked" : "actAppendUnchecked");
+            }
+            break;
+        case 15:
+            WithWindow("actMakeManHappy", [](QWidget* w) {
+                auto* accept = w->findChild<QPushButton*>(u"btnAccept"_s);
+                if (accept && accept->isEnabled()) {
+                    TDialogSeam::AddAnswer(true);
+                    accept->click();
+                }
+            });
+            break;
+        case 16:
+            if (IsOn("actApplyOrder")) {
+                TDialogSeam::AddFileName(F.Path(u"reference.dat"_s));
+                WithWindow("actApplyOrder", [&random](QWidget* w) {
+                    for (QCheckBox* box : w->findChildren<QCheckBox*>())
+                        box->setChecked(random.bounded(2) == 0);
+                    QTest::keyClick(w, Qt::Key_Return);
+                });
+            }
+            break;
+        case 17:
+            Action("actKeepMovedChannelsChecked")->trigger();
+            FLog << u"keep moved checked %1"_s.arg(
+                Action("actKeepMovedChannelsChecked")->isChecked());
+            return;
+        case 18:
+            Select(RandomNode(random, false));
+            Plain("actToggleBookmark");
+            FLog << u"bookmark"_s;
+            return;
+        default:
+            Plain("actCheckDuplicates");
+            FLog << u"duplicates ticked"_s;
+            return;
+        }
+        FLog << (History().CanUndo() ? History().UndoCaption() : u"nothing"_s);
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY(F.Init()); }
+    void cleanup() {
+        if (QTest::currentTestFailed())
+            qWarning("%s", qPrintable(u"Steps: "_s + FLog.join(u", "_s)));
+        FLog.clear();
+        F.Cleanup();
+    }
+
+    // Whatever the commands, each step undone gives back the list exactly as it was before
+    // it, and redone exactly as it was after it; undoing all of them gives back the list as
+    // loaded, without the unsaved mark.
+    void everyStepUndoesAndRedoesExactly_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void everyStepUndoesAndRedoesExactly() {
+        QFETCH(quint32, seed);
+        Load();
+        QRandomGenerator random(seed);
+        const QString loaded = State();
+        QStringList states{loaded};
+        QSet<QString> captions;
+        // Every kind of action comes round once in each pass, in an order of its own.
+        std::vector<int> deck;
+        for (int round = 0; round < 80; ++round) {
+            if (deck.empty()) {
+                for (int kind = 0; kind < ActionKinds; ++kind)
+                    deck.push_back(kind);
+                std::shuffle(deck.begin(), deck.end(), random);
+            }
+            const int kind = deck.back();
+            deck.pop_back();
+            const int before = History().Stack().index();
+            FBefore = State();
+            RandomAction(random, kind, round);
+            const QString was = FBefore;
+            QVERIFY2(TDialogSeam::UnansweredQuestions() == 0, qPrintable(FLog.join(u", "_s)));
+            const QString is = State();
+            if (History().Stack().index() == before) {
+                // Nothing recorded: nothing that a save writes may have changed either.
+                QVERIFY2(Content() == Content(was),
+                         qPrintable(Difference(Content(), Content(was))));
+                continue;
+            }
+            QCOMPARE(History().Stack().index(), before + 1);
+            QVERIFY(Doc().IsModified());
+            captions.insert(History().Stack().undoText());
+            QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+            QVERIFY2(State() == was, qPrintable(Difference(State(), was)));
+            QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+            QVERIFY2(State() == is, qPrintable(Difference(State(), is)));
+            states << is;
+        }
+        QStringList missing;
+        for (const QString& caption :
+             {u"Move Checked To Top"_s, u"Move Checked To Bottom"_s, u"Delete Checked"_s,
+              u"Edit Channel Name"_s, u"Default Audio Track"_s, u"Move Channel"_s, u"Restore"_s,
+              u"Make the Man Happy"_s, u"Apply Order From"_s})
+            if (!captions.contains(caption))
+                missing << caption;
+        QVERIFY2(missing.isEmpty(), qPrintable(u"never recorded: "_s + missing.join(u", "_s)));
+
+        // All the way back, and forward again. Ticks and bookmarks changed between the steps
+        // stay as they are now: only the content is compared.
+        for (qsizetype k = states.size() - 1; k > 0; --k) {
+            QVERIFY2(Content() == Content(states[k]),
+                     qPrintable(Difference(Content(), Content(states[k]))));
+            QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        }
+        QVERIFY2(Content() == Content(loaded), qPrintable(Difference(Content(), Content(loaded))));
+        QVERIFY(!Doc().IsModified());
+        QVERIFY(!IsOn("actUndo"));
+        for (qsizetype k = 1; k < states.size(); ++k) {
+            QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+            QVERIFY2(Content() == Content(states[k]),
+                     qPrintable(Difference(Content(), Content(states[k]))));
+        }
+        QVERIFY(!IsOn("actRedo"));
+
+        // What is saved after all of it is what the tree shows; undoing past the save marks
+        // the list unsaved again, redoing back to it clears the mark.
+        QVERIFY(F.Trigger(u"actFileSave"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        QByteArray expected = MakeChannelHeader();
+        for (int row = 0; row < Tree().TopCount(); ++row) {
+            expected += Tree().ChannelAt(row)->ToBytes();
+            for (const TChannel* sub : Tree().SubChannelsAt(row))
+                expected += sub->ToBytes();
+        }
+        QFile file(F.Path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+    }
+
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z through the window, pressed more than once in a row;
+    // the Edit menu names the step each would take.
+    void keysUndoAndRedoAndTheMenuNamesTheStep() {
+        QVERIFY(F.Load(F.Path(), {Sat(u"A"_s, u"R"_s, u"C"_s, 1), Sat(u"B"_s, u"R"_s, u"C"_s, 2),
+                                  Sat(u"C"_s, u"R"_s, u"C"_s, 3), Sat(u"D"_s, u"R"_s, u"C"_s, 4),
+                                  Sat(u"E"_s, u"R"_s, u"C"_s, 5)}));
+        QWindow* window = F->windowHandle();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QList<QAction*> edit = F.Child<QMenu>("mnEdit")->actions();
+        QCOMPARE(edit.value(0), Action("actUndo"));
+        QCOMPARE(edit.value(1), Action("actRedo"));
+        QVERIFY(F.Child<QToolBar>("tbUndo")->actions().contains(Action("actUndo")));
+        QVERIFY(!IsOn("actUndo"));
+        QCOMPARE(Action("actUndo")->text(), u"Undo"_s);
+
+        CheckNode(Tree().NodeIndex(1));
+        CheckNode(Tree().NodeIndex(3));
+        F->UpdateActions(); // as the timer would
+        QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Order(), u"B D A C E"_s);
+        CheckNode(Tree().NodeIndex(3));
+        QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(Order(), u"A E B D C"_s);
+        QCOMPARE(Action("actUndo")->text(), u"Undo Move Checked To Bottom"_s);
+        QCOMPARE(Action("actUndo")->toolTip(), u"Undo Move Checked To Bottom"_s);
+        QVERIFY(!IsOn("actRedo"));
+
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), u"B D A C E"_s);
+        QCOMPARE(Action("actUndo")->text(), u"Undo Move Checked To Top"_s);
+        QCOMPARE(Action("actRedo")->text(), u"Redo Move Checked To Bottom"_s);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), u"A B C D E"_s);
+        QVERIFY(!IsOn("actUndo"));
+        QCOMPARE(Action("actRedo")->text(), u"Redo Move Checked To Top"_s);
+        // A third press has nothing left to undo.
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), u"A B C D E"_s);
+
+        QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Order(), u"B D A C E"_s);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Order(), u"A E B D C"_s);
+        QVERIFY(!IsOn("actRedo"));
+        QCOMPARE(CheckedCount(), 3);
+    }
+
+    // Undoing back to the list as loaded or saved clears the unsaved mark, and the exit
+    // question stays silent; opening a list ends the history.
+    void theUnsavedMarkFollowsTheHistory() {
+        Load();
+        CheckNode(Tree().NodeIndex(2));
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        TDialogSeam::ClearShown();
+        QVERIFY(F->close());
+        QCOMPARE(TDialogSeam::ShownTexts(), QStringList());
+        F->show();
+
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(F.Trigger(u"actFileSave"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        // The file now holds the move: undoing it is a change again.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(!IsOn("actUndo"));
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+
+        // A list opened over the changes starts a history of its own.
+        TDialogSeam::AddAnswer(true); // drop the unsaved changes
+        TDialogSeam::AddFileName(F.Path(u"extra.dat"_s));
+        QVERIFY(F.Trigger(u"actFileOpen"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Tree().TopCount(), 2);
+        QVERIFY(!IsOn("actUndo"));
+        QVERIFY(!IsOn("actRedo"));
+        QVERIFY(!Doc().IsModified());
+    }
+
+    // Ticks are no step, but an undo gives back the ticks its step took, and leaves the ticks
+    // the user set since.
+    void undoGivesBackTheTicksItsStepChanged() {
+        Load();
+        Action("actKeepMovedChannelsChecked")->trigger();
+        QVERIFY(!Action("actKeepMovedChannelsChecked")->isChecked());
+        CheckNode(Tree().NodeIndex(3));
+        CheckNode(Tree().NodeIndex(6));
+        const QString ticked = F.TickedNames();
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(CheckedCount(), 0);
+        CheckNode(Tree().NodeIndex(7));
+        const QString mine = F.TickedNames();
+
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(F.TickedNames(), ticked + u' ' + mine);
+        QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), u"Checked: 3"_s);
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(F.TickedNames(), mine);
+        QCOMPARE(ticked, u"RTL Stream 2"_s);
+    }
+
+    // An undone append takes its channels out of the list, so that nothing counts or saves
+    // them; redone, the same channels are back.
+    void anUndoneAppendLeavesTheList() {
+        Load();
+        const int count = Doc().Channels().Count();
+        const TChannel* first = nullptr;
+        TDialogSeam::AddFileName(F.Path(u"extra.dat"_s));
+        QVERIFY(F.Trigger(u"actAppendChecked"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Doc().Channels().Count(), count + 3);
+        first = Doc().Channels().Channel(count);
+        QCOMPARE(Action("actUndo")->text(), u"Undo Append as Checked"_s);
+
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Doc().Channels().Count(), count);
+        QCOMPARE(Tree().TopCount(), 10);
+        TDialogSeam::AddFileName(F.Path(u"again.dat"_s));
+        QVERIFY(F.Trigger(u"actFileSaveAs"_s, {.UpdateActionsFirst = true}));
+        QFile saved(F.Path(u"again.dat"_s));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), MakeChannelFile(List()));
+
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Doc().Channels().Count(), count + 3);
+        QCOMPARE(Doc().Channels().Channel(count), first);
+        QCOMPARE(Tree().TopCount(), 12);
+        QCOMPARE(F.TickedNames(), u"Extra A Extra B"_s);
+    }
+
+    // A step keeps what its command changed, not a copy of the list: on a list of 2,000
+    // channels one renamed channel, one dragged node and half the list moved cost far less
+    // than the list's own 264,000 bytes of records.
+    void aStepKeepsOnlyWhatChanged() {
+        QList<TChannelRec> records;
+        for (int i = 0; i < 2000; ++i)
+            records << Sat(u"Channel %1"_s.arg(i), u"Astra"_s, u"Cat %1"_s.arg(i % 7), quint16(i));
+        QVERIFY(F.Load(F.Path(), records));
+        TEditCommands& commands = F->EditCommands();
+        const auto grows = [this](const std::function<void()>& command) {
+            const size_t before = History().MemoryBytes();
+            const int steps = History().Stack().count();
+            command();
+            return History().Stack().count() == steps + 1 ? History().MemoryBytes() - before
+                                                          : size_t(0);
+        };
+        const size_t rename =
+            grows([&] { commands.EditChannelName(Tree().NodeIndex(1000), u"Renamed"_s); });
+        QVERIFY2(rename > 0 && rename < 1000, qPrintable(QString::number(rename)));
+        Settings().FreeDragAndDropAllowed = true;
+        const size_t drag =
+            grows([&] { commands.Drop(Tree().NodeIndex(500), Tree().NodeIndex(498)); });
+        QVERIFY2(drag > 0 && drag < 1000, qPrintable(QString::number(drag)));
+        Tree().SetCheckedWhere([](int row) { return row % 2 == 1; }, true);
+        const size_t move = grows([&] { commands.MoveCheckedToTop(); });
+        // One number per node of the stretch that moved.
+        QVERIFY2(move > 0 && move < 2000 * sizeof(qint32) + 1000,
+                 qPrintable(QString::number(move)));
+    }
+
+    // The history keeps the latest steps; once the step after the saved state is dropped,
+    // undoing never reaches a state without unsaved changes.
+    void theHistoryKeepsTheLatestSteps() {
+        Load();
+        CheckNode(Tree().NodeIndex(0));
+        TEditCommands& commands = F->EditCommands();
+        const int steps = TUndoHistory::UndoLimit + 5;
+        for (int i = 1; i <= steps; ++i)
+            commands.SetGroup(quint8(i % 8));
+        QCOMPARE(History().Stack().count(), TUndoHistory::UndoLimit);
+        int undone = 0;
+        while (IsOn("actUndo")) {
+            QVERIFY(F.Trigger(u"actUndo"_s));
+            ++undone;
+        }
+        QCOMPARE(undone, TUndoHistory::UndoLimit);
+        QCOMPARE(int(Tree().ChannelAt(0)->Group()), 5 % 8);
+        QVERIFY(Doc().IsModified());
+    }
+};
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
