@@ -20,6 +20,7 @@
 #include "main/UEditCommands.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
+#include "main/UUndoHistory.h"
 #include "restore/URestore.h"
 #include "selection/UChecking.h"
 #include "selection/UGoTo.h"
@@ -42,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <array>
@@ -96,6 +98,16 @@ void WhenModal(std::function<void(QWidget*)> body, int triesLeft = 200) {
         else if (triesLeft > 0)
             WhenModal(body, triesLeft - 1);
     });
+}
+
+long StatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 long PeakRssKb() {
@@ -168,6 +180,10 @@ private:
                        const std::function<void(TEditCommands&)>& core);
 
     void Floor(int n);
+    // Undo and redo of Move Checked To Top with half the list ticked, through their actions
+    // and with the refresh that follows; at 100,000 channels also the memory of a history
+    // of such steps.
+    void UndoRedo(int n);
     // Runs Memory in a fresh process, so that nothing measured before counts.
     void MemoryInOwnProcess(const QString& path);
     void Sizes(int n);
@@ -602,6 +618,8 @@ void TBench::Sizes(int n) {
         window.hide();
     }
 
+    UndoRedo(n);
+
     if (Wanted("check-duplicates")) {
         Open(path);
         Report("check-duplicates", n, Measure([] {}, [&] { Fire("actCheckDuplicates"); }));
@@ -677,6 +695,51 @@ void TBench::Sizes(int n) {
             times.push_back(MsSince(start));
         }
         Report("timer-tick", n, Median(times));
+    }
+}
+
+void TBench::UndoRedo(int n) {
+    TUndoHistory& history = FMain->UndoHistory();
+    if (Wanted("undo-move-checked-to-top") || Wanted("redo-move-checked-to-top")) {
+        Open(ListFile(n));
+        TickHalf();
+        Fire("actMoveCheckedToTop");
+        if (!history.CanUndo())
+            Note(QStringLiteral("ERROR: Move Checked To Top left no step to undo"));
+        Report("undo-move-checked-to-top", n,
+               Measure(
+                   [&] {
+                       if (history.CanRedo())
+                           Fire("actRedo");
+                   },
+                   [&] { Fire("actUndo"); }));
+        Report("redo-move-checked-to-top", n,
+               Measure(
+                   [&] {
+                       if (history.CanUndo())
+                           Fire("actUndo");
+                   },
+                   [&] { Fire("actRedo"); }));
+    }
+    if (Wanted("history-100-moves") && n == 100000) {
+        // Every step a real permutation of the whole list: the ticked half alternates.
+        Open(ListFile(n));
+        Settle();
+        const long rssBefore = StatusKb("VmRSS:");
+        TChannelTreeModel& tree = FMain->Tree();
+        for (int step = 0; step < 100; ++step) {
+            tree.UncheckAll();
+            tree.SetCheckedWhere([step](int row) { return (row + step) % 2 == 0; }, true);
+            Fire("actMoveCheckedToTop");
+        }
+        Settle();
+        std::printf("bench history-100-moves-mb %d %.1f\n", n,
+                    double(history.MemoryBytes()) / (1024.0 * 1024.0));
+        std::fflush(stdout);
+        Note(QStringLiteral("history-100-moves: %1 steps kept, each a Move Checked To Top of half "
+                            "the list (the figure is MB, not ms); the process grew by %2 MB")
+                 .arg(history.Stack().count())
+                 .arg(double(StatusKb("VmRSS:") - rssBefore) / 1024.0, 0, 'f', 1));
     }
 }
 

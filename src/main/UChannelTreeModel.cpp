@@ -1,5 +1,7 @@
 #include "main/UChannelTreeModel.h"
 
+#include "main/UPositionTable.h"
+
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "settings/USettings.h"
@@ -594,24 +596,23 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
                                       : static_cast<TNode*>(idx.internalPointer()));
 
     // The nodes of the stretch by channel, so that a node that stays is the same node.
-    std::unordered_map<const TChannel*, std::unique_ptr<TNode>> old;
-    old.reserve(static_cast<size_t>(count));
-    for (int r = first; r < first + count; ++r) {
-        auto& node = FNodes[static_cast<size_t>(r)];
+    std::vector<std::unique_ptr<TNode>> old(static_cast<size_t>(count));
+    TPositionTable oldByChannel(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        auto& node = old[static_cast<size_t>(k)];
+        node = std::move(FNodes[static_cast<size_t>(first + k)]);
         if (node->Checked)
             --FCheckedCount;
-        old.emplace(node->Channel, std::move(node));
+        oldByChannel.Insert(node->Channel, k);
     }
     std::vector<std::unique_ptr<TNode>> stretch;
     stretch.reserve(shapes.size());
     for (TNodeShape& shape : shapes) {
         std::unique_ptr<TNode> node;
-        if (auto it = old.find(shape.Channel); it != old.end()) {
-            node = std::move(it->second);
-            old.erase(it);
-        } else {
+        if (const int k = oldByChannel.Find(shape.Channel); k >= 0 && old[static_cast<size_t>(k)])
+            node = std::move(old[static_cast<size_t>(k)]);
+        else
             node = std::make_unique<TNode>();
-        }
         node->Channel = shape.Channel;
         node->Subs = std::move(shape.Subs);
         node->Checked = shape.Channel->IsChecked;
@@ -620,8 +621,9 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
         stretch.push_back(std::move(node));
     }
     std::vector<std::unique_ptr<TNode>> dropped;
-    dropped.reserve(old.size());
-    for (auto& [channel, node] : old) {
+    for (auto& node : old) {
+        if (!node)
+            continue;
         node->Row = -1;
         dropped.push_back(std::move(node));
     }

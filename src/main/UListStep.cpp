@@ -3,9 +3,11 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "main/UChannelTreeModel.h"
+#include "main/UPositionTable.h"
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -25,22 +27,18 @@ bool SameRec(const TChannelRec& a, const TChannelRec& b) {
     return std::memcmp(&a, &b, sizeof(TChannelRec)) == 0;
 }
 
-using TPositions = std::unordered_map<const TChannel*, qint32>;
-
-TPositions PositionsOf(const std::vector<TChannel*>& list, size_t first, size_t end) {
-    TPositions positions;
-    positions.reserve(end - first);
+TPositionTable PositionsOf(const std::vector<TChannel*>& list, size_t first, size_t end) {
+    TPositionTable positions(end - first);
     for (size_t i = first; i < end; ++i)
-        positions.emplace(list[i], qint32(i));
+        positions.Insert(list[i], qint32(i));
     return positions;
 }
 
-TPositions PositionsOf(const TChannels& channels) {
+TPositionTable PositionsOf(const TChannels& channels) {
     const auto& list = channels.Channels();
-    TPositions positions;
-    positions.reserve(list.size());
+    TPositionTable positions(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        positions.emplace(list[i].get(), qint32(i));
+        positions.Insert(list[i].get(), qint32(i));
     return positions;
 }
 
@@ -59,15 +57,42 @@ void TrimCommonEnds(int n, int m, TEqual equal, int& first, int& suffix) {
 
 // Nodes [first, first + count) of the tree, each channel by its list position.
 std::vector<qint32> EncodeNodes(const TChannelTreeModel& tree, int first, int count,
-                                const TPositions& positions) {
+                                const TPositionTable& positions) {
     std::vector<qint32> encoded;
     encoded.reserve(static_cast<size_t>(count));
     for (int row = first; row < first + count; ++row) {
-        encoded.push_back(positions.at(tree.ChannelAt(row)));
+        encoded.push_back(positions.Find(tree.ChannelAt(row)));
         for (const TChannel* sub : tree.SubChannelsAt(row))
-            encoded.push_back(-positions.at(sub) - 1);
+            encoded.push_back(-positions.Find(sub) - 1);
     }
     return encoded;
+}
+
+// For the before side's nodes [first, first + count), where the same node (channel and audio
+// tracks) stands among the tree's rows [first, first + count); empty when the two stretches do
+// not hold the same nodes.
+std::vector<qint32> OrderOfNodes(const std::vector<TChannel*>& beforeTree,
+                                 const std::vector<int>& beforeStarts,
+                                 const TChannelTreeModel& tree, int first, int count) {
+    TPositionTable rows(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j)
+        rows.Insert(tree.ChannelAt(first + j), j);
+    std::vector<qint32> order(static_cast<size_t>(count));
+    std::vector<char> taken(static_cast<size_t>(count), 0);
+    for (int k = 0; k < count; ++k) {
+        const int start = beforeStarts[size_t(first + k)];
+        const int end = beforeStarts[size_t(first + k) + 1];
+        const qint32 j = rows.Find(beforeTree[size_t(start)]);
+        if (j < 0 || taken[size_t(j)])
+            return {};
+        const auto& subs = tree.SubChannelsAt(first + j);
+        if (end - start - 1 != int(subs.size()) ||
+            !std::equal(subs.begin(), subs.end(), beforeTree.begin() + start + 1))
+            return {};
+        taken[size_t(j)] = 1;
+        order[size_t(k)] = j;
+    }
+    return order;
 }
 
 std::vector<TChannelTreeModel::TNodeShape> DecodeNodes(const std::vector<qint32>& encoded,
@@ -130,7 +155,7 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
 
     // Records and flags of the channels on both sides; a channel new in the list has no
     // before to go back to, it only leaves the list on undo.
-    const auto compare = [&](int i, const TChannel* c) {
+    const auto compare = [&](qint32 i, const TChannel* c) {
         TChannel* channel = before.FList[size_t(i)];
         if (!SameRec(c->Rec, before.FRecs[size_t(i)])) {
             step->FRecChannels.push_back(channel);
@@ -146,11 +171,11 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     for (int k = 0; k < range.Suffix; ++k)
         compare(n - 1 - k, list[size_t(m - 1 - k)].get());
     if (range.Present) {
-        const TPositions stretch =
+        const TPositionTable stretch =
             PositionsOf(before.FList, size_t(range.First), size_t(n - range.Suffix));
         for (int j = range.First; j < m - range.Suffix; ++j)
-            if (auto it = stretch.find(list[size_t(j)].get()); it != stretch.end())
-                compare(it->second, list[size_t(j)].get());
+            if (const qint32 i = stretch.Find(list[size_t(j)].get()); i >= 0)
+                compare(i, list[size_t(j)].get());
     }
 
     // The tree: the nodes between the common ends, by their positions in the list before.
@@ -167,17 +192,24 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     TRange& nodes = step->FTreeRange;
     TrimCommonEnds(nodesBefore, nodesAfter, sameNode, nodes.First, nodes.Suffix);
     nodes.Present = !(nodes.First == nodesBefore && nodesBefore == nodesAfter);
-    if (nodes.Present) {
-        const TPositions positions = PositionsOf(before.FList, 0, before.FList.size());
+    const int stretchBefore = nodesBefore - nodes.First - nodes.Suffix;
+    if (nodes.Present && stretchBefore == nodesAfter - nodes.First - nodes.Suffix) {
+        // The same nodes in another order (every move): kept as that order.
+        step->FTreeStretch =
+            OrderOfNodes(before.FTree, before.FNodeStarts, tree, nodes.First, stretchBefore);
+        step->FTreeIsOrder = !step->FTreeStretch.empty();
+    }
+    if (nodes.Present && !step->FTreeIsOrder) {
+        const TPositionTable positions = PositionsOf(before.FList, 0, before.FList.size());
         const int start = before.FNodeStarts[size_t(nodes.First)];
         const int end = before.FNodeStarts[size_t(nodesBefore - nodes.Suffix)];
         step->FTreeStretch.reserve(size_t(end - start));
         for (int k = nodes.First; k < nodesBefore - nodes.Suffix; ++k) {
             const int nodeStart = before.FNodeStarts[size_t(k)];
             const int nodeEnd = before.FNodeStarts[size_t(k) + 1];
-            step->FTreeStretch.push_back(positions.at(before.FTree[size_t(nodeStart)]));
+            step->FTreeStretch.push_back(positions.Find(before.FTree[size_t(nodeStart)]));
             for (int s = nodeStart + 1; s < nodeEnd; ++s)
-                step->FTreeStretch.push_back(-positions.at(before.FTree[size_t(s)]) - 1);
+                step->FTreeStretch.push_back(-positions.Find(before.FTree[size_t(s)]) - 1);
         }
     }
     return step;
@@ -197,7 +229,7 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
     // the list changes.
     int treeCount = 0;
     std::vector<qint32> currentTree;
-    if (FTreeRange.Present) {
+    if (FTreeRange.Present && !FTreeIsOrder) {
         treeCount = tree.TopCount() - FTreeRange.First - FTreeRange.Suffix;
         currentTree = EncodeNodes(tree, FTreeRange.First, treeCount, PositionsOf(channels));
     }
@@ -207,6 +239,8 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
         // Every channel of either side's stretch, whoever owns it now.
         std::unordered_map<const TChannel*, std::unique_ptr<TChannel>> pool;
         pool.reserve(size_t(count) + FOwned.size());
+        // (A node-based map is fine here: the stretch of the list order that a command
+        // changes is short, whatever the list's length.)
         std::vector<TChannel*> currentStretch;
         currentStretch.reserve(size_t(count));
         for (auto& channel : channels.ReplaceRange(FListRange.First, count, {})) {
@@ -237,7 +271,17 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
         FFlags[i] = current;
     }
 
-    if (FTreeRange.Present) {
+    if (FTreeRange.Present && FTreeIsOrder) {
+        std::vector<int> order(size_t(tree.TopCount()));
+        std::iota(order.begin(), order.end(), 0);
+        std::vector<qint32> inverse(FTreeStretch.size());
+        for (size_t k = 0; k < FTreeStretch.size(); ++k) {
+            order[size_t(FTreeRange.First) + k] = FTreeRange.First + FTreeStretch[k];
+            inverse[size_t(FTreeStretch[k])] = qint32(k);
+        }
+        tree.ApplyOrder(order);
+        FTreeStretch = std::move(inverse);
+    } else if (FTreeRange.Present) {
         tree.ReplaceNodes(FTreeRange.First, treeCount, DecodeNodes(FTreeStretch, channels));
         FTreeStretch = std::move(currentTree);
     }

@@ -70,9 +70,12 @@ private:
     std::vector<TChannelRec> FRecs;
     std::vector<TChannel*> FFlagChannels;
     std::vector<quint8> FFlags;
-    // The tree: the held side's nodes of the stretch, each channel by its position in the
-    // held side's list, audio tracks as -(position + 1) after their main channel.
+    // The tree's stretch on the held side. When both sides hold the same nodes there (a
+    // move), FTreeIsOrder: for each place, the place in the list's stretch of the node that
+    // goes there. Otherwise each node's channel by its position in the held side's list,
+    // audio tracks as -(position + 1) after their main channel.
     TRange FTreeRange;
+    bool FTreeIsOrder = false;
     std::vector<qint32> FTreeStretch;
 };
 
