@@ -4,6 +4,7 @@
 #include "channels/UChannels.h"
 #include "main/UChannelTreeModel.h"
 #include "main/UPositionTable.h"
+#include "platform/UOrvaneError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -236,6 +237,17 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
 
     if (FListRange.Present) {
         const int count = channels.Count() - FListRange.First - FListRange.Suffix;
+        // Every channel the held side puts back is in the list's stretch or kept here; a
+        // step that does not fit the list is refused before anything changes.
+        TPositionTable available(size_t(std::max(count, 0)) + FOwned.size());
+        for (int i = FListRange.First; i < FListRange.First + count; ++i)
+            available.Insert(channels.Channel(i), i);
+        for (const auto& channel : FOwned)
+            available.Insert(channel.get(), 0);
+        if (count < 0 || !std::all_of(FListStretch.begin(), FListStretch.end(),
+                                      [&](const TChannel* c) { return available.Find(c) >= 0; }))
+            throw EChannelException(QStringLiteral("The step to undo or redo does not fit the "
+                                                   "channel list."));
         // Every channel of either side's stretch, whoever owns it now.
         std::unordered_map<const TChannel*, std::unique_ptr<TChannel>> pool;
         pool.reserve(size_t(count) + FOwned.size());

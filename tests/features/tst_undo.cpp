@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUndoStack>
 #include <QWindow>
 
@@ -596,6 +597,38 @@ private Q_SLOTS:
         QCOMPARE(Doc().Channels().Channel(count), first);
         QCOMPARE(Tree().TopCount(), 12);
         QCOMPARE(F.TickedNames(), u"Extra A Extra B"_s);
+    }
+
+    // The view stays with its nodes: the selected and the expanded node are the same channels
+    // after an undo, wherever they stand; a node that goes away leaves the selection where
+    // the change was.
+    void undoKeepsTheViewOnItsNodes() {
+        Load();
+        auto* view = F.Child<QTreeView>("tvChannels");
+        const TChannel* arte = Tree().ChannelAt(2);
+        view->expand(Tree().NodeIndex(2));
+        Select(Tree().NodeIndex(2));
+        CheckNode(Tree().NodeIndex(5));
+        CheckNode(Tree().NodeIndex(7));
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(MainTreeView().SelectedChannel(), arte);
+        QCOMPARE(MainTreeView().SelectedNode().row(), 4);
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(MainTreeView().SelectedNode().row(), 2);
+        QCOMPARE(MainTreeView().SelectedChannel(), arte);
+        QVERIFY(view->isExpanded(Tree().NodeIndex(2)));
+
+        // Redoing the delete of the selected channel (3sat) selects what took its place.
+        TDialogSeam::AddAnswer(true);
+        QVERIFY(F.Trigger(u"actDeleteChecked"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Tree().TopCount(), 10);
+        Select(Tree().NodeIndex(5));
+        QCOMPARE(MainTreeView().SelectedChannel()->Name(), u"3sat"_s);
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Tree().TopCount(), 8);
+        QCOMPARE(MainTreeView().SelectedNode().row(), 5);
+        QCOMPARE(MainTreeView().SelectedChannel()->Name(), u"Stream 2"_s);
     }
 
     // A step keeps what its command changed, not a copy of the list: on a list of 2,000
