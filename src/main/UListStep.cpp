@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 namespace {
 
@@ -226,52 +225,54 @@ int TListStep::FirstChangedNode() const {
 }
 
 void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
+    // A step that does not fit the list is refused before anything changes: every channel
+    // the held side puts back must be in the list's stretch or kept here, and the tree's
+    // stretch must be where the step left it.
+    const int listCount = channels.Count() - FListRange.First - FListRange.Suffix;
+    const int treeCount = tree.TopCount() - FTreeRange.First - FTreeRange.Suffix;
+    TPositionTable available(FListRange.Present ? size_t(std::max(listCount, 0)) + FOwned.size()
+                                                : 0);
+    bool fits = (!FListRange.Present || listCount >= 0) &&
+                (!FTreeRange.Present || treeCount >= 0) &&
+                (!FTreeIsOrder || size_t(treeCount) == FTreeStretch.size());
+    if (fits && FListRange.Present) {
+        // Positions in the list's stretch, then in what the step keeps.
+        for (int k = 0; k < listCount; ++k)
+            available.Insert(channels.Channel(FListRange.First + k), k);
+        for (size_t k = 0; k < FOwned.size(); ++k)
+            available.Insert(FOwned[k].get(), qint32(size_t(listCount) + k));
+        fits = std::all_of(FListStretch.begin(), FListStretch.end(),
+                           [&](const TChannel* c) { return available.Find(c) >= 0; });
+    }
+    if (!fits)
+        throw EChannelException(
+            QStringLiteral("The step to undo or redo does not fit the channel list."));
+
     // The tree's stretch as it is now, by positions in the list as it is now: taken before
     // the list changes.
-    int treeCount = 0;
     std::vector<qint32> currentTree;
-    if (FTreeRange.Present && !FTreeIsOrder) {
-        treeCount = tree.TopCount() - FTreeRange.First - FTreeRange.Suffix;
+    if (FTreeRange.Present && !FTreeIsOrder)
         currentTree = EncodeNodes(tree, FTreeRange.First, treeCount, PositionsOf(channels));
-    }
 
     if (FListRange.Present) {
-        const int count = channels.Count() - FListRange.First - FListRange.Suffix;
-        // Every channel the held side puts back is in the list's stretch or kept here; a
-        // step that does not fit the list is refused before anything changes.
-        TPositionTable available(size_t(std::max(count, 0)) + FOwned.size());
-        for (int i = FListRange.First; i < FListRange.First + count; ++i)
-            available.Insert(channels.Channel(i), i);
-        for (const auto& channel : FOwned)
-            available.Insert(channel.get(), 0);
-        if (count < 0 || !std::all_of(FListStretch.begin(), FListStretch.end(),
-                                      [&](const TChannel* c) { return available.Find(c) >= 0; }))
-            throw EChannelException(QStringLiteral("The step to undo or redo does not fit the "
-                                                   "channel list."));
-        // Every channel of either side's stretch, whoever owns it now.
-        std::unordered_map<const TChannel*, std::unique_ptr<TChannel>> pool;
-        pool.reserve(size_t(count) + FOwned.size());
-        // (A node-based map is fine here: the stretch of the list order that a command
-        // changes is short, whatever the list's length.)
+        // Every channel of either side's stretch, at the positions the table gives.
+        std::vector<std::unique_ptr<TChannel>> all =
+            channels.ReplaceRange(FListRange.First, listCount, {});
         std::vector<TChannel*> currentStretch;
-        currentStretch.reserve(size_t(count));
-        for (auto& channel : channels.ReplaceRange(FListRange.First, count, {})) {
+        currentStretch.reserve(all.size());
+        for (const auto& channel : all)
             currentStretch.push_back(channel.get());
-            pool.emplace(channel.get(), std::move(channel));
-        }
-        for (auto& channel : FOwned)
-            pool.emplace(channel.get(), std::move(channel));
+        all.insert(all.end(), std::make_move_iterator(FOwned.begin()),
+                   std::make_move_iterator(FOwned.end()));
         FOwned.clear();
         std::vector<std::unique_ptr<TChannel>> stretch;
         stretch.reserve(FListStretch.size());
-        for (TChannel* channel : FListStretch) {
-            auto it = pool.find(channel);
-            stretch.push_back(std::move(it->second));
-            pool.erase(it);
-        }
+        for (const TChannel* channel : FListStretch)
+            stretch.push_back(std::move(all[size_t(available.Find(channel))]));
         channels.ReplaceRange(FListRange.First, 0, std::move(stretch));
-        for (auto& [channel, owned] : pool)
-            FOwned.push_back(std::move(owned));
+        for (auto& channel : all)
+            if (channel)
+                FOwned.push_back(std::move(channel));
         FListStretch = std::move(currentStretch);
     }
 
