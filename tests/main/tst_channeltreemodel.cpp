@@ -289,6 +289,51 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.NodeIndex(4)).toString().left(4), QStringLiteral("[4] "));
     }
 
+    // Undo puts nodes back in one layout change: a node whose channel stays a main channel
+    // keeps its indexes (and so the view's selection and expansion), a node that goes loses
+    // them, and every node's tick comes from its channel.
+    void replacedNodesKeepTheIndexesOfTheirChannels() {
+        TChannels list;
+        Fill(list, QStringLiteral("AaBCcDE"));
+        TChannelTreeModel model;
+        QAbstractItemModelTester tester(&model);
+        model.DisplayTreeView(list);
+        const auto channel = [&list](const char* name) {
+            for (int i = 0; i < list.Count(); ++i)
+                if (list.Channel(i)->Name() == QLatin1String(name))
+                    return list.Channel(i);
+            return static_cast<TChannel*>(nullptr);
+        };
+        QPersistentModelIndex nodeC(model.NodeIndex(2));
+        QPersistentModelIndex trackC(model.SubIndex(2, 0));
+        QPersistentModelIndex nodeB(model.NodeIndex(1));
+        QPersistentModelIndex nodeE(model.NodeIndex(4));
+        channel("C")->IsChecked = true;
+        list.Add(MakeChannel(QStringLiteral("X")))->IsChecked = true;
+        QSignalSpy counted(&model, &TChannelTreeModel::CheckedCountChanged);
+
+        // B C D become C X D: B goes, X comes, C moves up and keeps its track.
+        model.ReplaceNodes(
+            1, 3, {{channel("C"), {channel("c")}}, {channel("X"), {}}, {channel("D"), {}}});
+        QCOMPARE(Order(model), QStringLiteral("AaCcXDE"));
+        QCOMPARE(Ticked(model), QStringLiteral("CX"));
+        QCOMPARE(model.CheckedCount(), 2);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(nodeC.row(), 1);
+        QCOMPARE(model.ChannelOf(trackC)->Name(), QStringLiteral("c"));
+        QCOMPARE(trackC.parent().row(), 1);
+        QVERIFY(!nodeB.isValid());
+        QCOMPARE(nodeE.row(), 4);
+        QVERIFY(model.data(model.NodeIndex(2)).toString().startsWith(QStringLiteral("[2] X")));
+
+        // Ticks set on the channels behind the tree's back reach the nodes in one pass.
+        channel("C")->IsChecked = false;
+        channel("E")->IsChecked = true;
+        model.SyncTicksFromChannels();
+        QCOMPARE(Ticked(model), QStringLiteral("XE"));
+        QCOMPARE(model.CheckedCount(), 2);
+    }
+
     void audioTrackExchangesKeepTheTickOnTheParent() {
         TChannels list;
         Fill(list, QStringLiteral("Aab"));
