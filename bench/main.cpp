@@ -111,13 +111,7 @@ long StatusKb(const char* field) {
 }
 
 long PeakRssKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    return StatusKb("VmHWM:");
 }
 
 class TBench {

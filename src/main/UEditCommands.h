@@ -17,8 +17,9 @@ struct TChannelTree;
 // deleting and restoring ticked channels, renaming, the property dialogs, the default audio
 // track, bookmarks and the bulk ticks. They work on the document's list and main tree (the
 // bookmark and tick commands on the active tree) and need no window of their own, so every
-// one of them runs headless. A command that changes channels ends with the document's
-// ChannelsChanged, so that the structure and the information panes follow.
+// one of them runs headless. A command that changes channels is one step of the document's
+// history (a TListChange) and ends with the document's ChannelsChanged, so that the structure
+// and the information panes follow.
 class TEditCommands : public QObject {
     Q_OBJECT
 

@@ -557,6 +557,7 @@ void TfrmMain::ConnectCommands() {
         UpdateUndoCaptions();
         UpdateActions();
     });
+    UpdateUndoCaptions();
 
     guarded(actInformation, &TfrmMain::actInformationExecute);
     guarded(actApplyOrder, &TfrmMain::actApplyOrderExecute);
