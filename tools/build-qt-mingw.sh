@@ -49,13 +49,16 @@ cmake -S "$src" -B "$build" -G Ninja \
 # Only the modules and plugins the program and its tests use: the Direct2D, minimal, TLS,
 # image format and touch plugins would add a fifth to the build for nothing. Their install
 # steps are emptied so that installing does not look for them.
+# The entry point (WinMain for GUI programs) is a library of its own that installing needs.
 cmake --build "$build" -j "$jobs" --target Core Gui Widgets Network Test Concurrent Xml \
     QWindowsIntegrationPlugin QOffscreenIntegrationPlugin QWindowsVistaStylePlugin \
-    DeviceDiscoverySupportPrivate FbSupportPrivate
+    DeviceDiscoverySupportPrivate FbSupportPrivate EntryPointImplementation
 for unused in platforms/direct2d platforms/minimal tls/certonly tls/schannel \
     imageformats/gif imageformats/ico imageformats/jpeg generic/tuiotouch; do
     : >"$build/src/plugins/$unused/cmake_install.cmake"
 done
+# The bundled JPEG library serves only the JPEG plugin left out above.
+: >"$build/src/3rdparty/libjpeg/cmake_install.cmake"
 cmake --install "$build" >/dev/null
 rm -rf "$build"
 echo "Qt for Windows is ready in $prefix."
