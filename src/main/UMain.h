@@ -76,6 +76,8 @@ public:
     void UpdateActions();
     // How often tiEnabled follows the viewer and the commands' states.
     static constexpr int EnabledTimerInterval = 300;
+    // The narrowest either side of the splitter may be.
+    static constexpr int MinimumPaneWidth = 60;
     // One tick of tiEnabled.
     void tiEnabledTimer();
     // The window's own keys (F3 to F8 with or without Ctrl); true when the key was used.
