@@ -453,19 +453,40 @@ void TChannelTreeModel::Renumber(int from) {
         FNodes[i]->Row = static_cast<int>(i);
 }
 
+std::vector<TChannelTreeModel::TNode*>
+TChannelTreeModel::NodesOf(const QModelIndexList& persistent) const {
+    std::vector<TNode*> nodes;
+    nodes.reserve(static_cast<size_t>(persistent.size()));
+    for (const QModelIndex& idx : persistent)
+        nodes.push_back(idx.internalPointer() ? static_cast<TNode*>(idx.internalPointer())
+                                              : NodeOf(idx));
+    return nodes;
+}
+
+void TChannelTreeModel::MovePersistentIndexes(const QModelIndexList& persistent,
+                                              const std::vector<TNode*>& nodes) {
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        const QModelIndex& idx = persistent[i];
+        TNode* node = nodes[static_cast<size_t>(i)];
+        if (!node || node->Row < 0)
+            to << QModelIndex();
+        else if (idx.internalPointer() == nullptr)
+            to << createIndex(node->Row, idx.column(), nullptr);
+        else
+            to << (idx.row() < static_cast<int>(node->Subs.size())
+                       ? createIndex(idx.row(), idx.column(), node)
+                       : QModelIndex());
+    }
+    changePersistentIndexList(persistent, to);
+}
+
 void TChannelTreeModel::ReplaceOrder(const std::vector<int>& oldRows) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
     const QModelIndexList persistent = persistentIndexList();
-    // Remember which node each top-level persistent index stood for.
-    std::vector<TNode*> persistentNodes;
-    persistentNodes.reserve(static_cast<size_t>(persistent.size()));
-    for (const QModelIndex& idx : persistent) {
-        if (idx.internalPointer() == nullptr && idx.row() >= 0 && idx.row() < TopCount())
-            persistentNodes.push_back(FNodes[static_cast<size_t>(idx.row())].get());
-        else
-            persistentNodes.push_back(nullptr);
-    }
+    const std::vector<TNode*> persistentNodes = NodesOf(persistent);
 
     std::vector<std::unique_ptr<TNode>> newNodes;
     newNodes.reserve(oldRows.size());
@@ -484,20 +505,7 @@ void TChannelTreeModel::ReplaceOrder(const std::vector<int>& oldRows) {
     FNodes = std::move(newNodes);
     Renumber(0);
 
-    QModelIndexList to;
-    to.reserve(persistent.size());
-    for (qsizetype i = 0; i < persistent.size(); ++i) {
-        const QModelIndex& idx = persistent[i];
-        if (idx.internalPointer() == nullptr) {
-            TNode* node = persistentNodes[static_cast<size_t>(i)];
-            to << (node && node->Row >= 0 ? createIndex(node->Row, idx.column(), nullptr)
-                                          : QModelIndex());
-        } else {
-            TNode* parent = static_cast<TNode*>(idx.internalPointer());
-            to << (parent->Row >= 0 ? createIndex(idx.row(), idx.column(), parent) : QModelIndex());
-        }
-    }
-    changePersistentIndexList(persistent, to);
+    MovePersistentIndexes(persistent, persistentNodes);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     // The dropped nodes die only now, after no index can reach them any more.
     dropped.clear();
@@ -587,13 +595,7 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
     Q_EMIT layoutAboutToBeChanged();
 
     const QModelIndexList persistent = persistentIndexList();
-    std::vector<TNode*> persistentNodes;
-    persistentNodes.reserve(static_cast<size_t>(persistent.size()));
-    for (const QModelIndex& idx : persistent)
-        persistentNodes.push_back(idx.internalPointer() == nullptr && idx.row() >= 0 &&
-                                          idx.row() < n
-                                      ? FNodes[static_cast<size_t>(idx.row())].get()
-                                      : static_cast<TNode*>(idx.internalPointer()));
+    const std::vector<TNode*> persistentNodes = NodesOf(persistent);
 
     // The nodes of the stretch by channel, so that a node that stays is the same node.
     std::vector<std::unique_ptr<TNode>> old(static_cast<size_t>(count));
@@ -632,21 +634,7 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
                   std::make_move_iterator(stretch.end()));
     Renumber(first);
 
-    QModelIndexList to;
-    to.reserve(persistent.size());
-    for (qsizetype i = 0; i < persistent.size(); ++i) {
-        const QModelIndex& idx = persistent[i];
-        const TNode* node = persistentNodes[static_cast<size_t>(i)];
-        if (!node || node->Row < 0)
-            to << QModelIndex();
-        else if (idx.internalPointer() == nullptr)
-            to << createIndex(node->Row, idx.column(), nullptr);
-        else
-            to << (idx.row() < static_cast<int>(node->Subs.size())
-                       ? createIndex(idx.row(), idx.column(), const_cast<TNode*>(node))
-                       : QModelIndex());
-    }
-    changePersistentIndexList(persistent, to);
+    MovePersistentIndexes(persistent, persistentNodes);
     Q_EMIT layoutChanged();
     dropped.clear();
     ChangeTreeViewNames();

@@ -168,6 +168,12 @@ private:
     // layout change with persistent indexes remapped; rows not named are dropped and their
     // persistent indexes become invalid.
     void ReplaceOrder(const std::vector<int>& oldRows);
+    // For each persistent index, its top-level node or, for an audio track, its main node;
+    // taken before a layout change.
+    std::vector<TNode*> NodesOf(const QModelIndexList& persistent) const;
+    // After the layout change: each index follows its node; indexes of dropped nodes (row -1)
+    // and of audio tracks their node no longer has become invalid.
+    void MovePersistentIndexes(const QModelIndexList& persistent, const std::vector<TNode*>& nodes);
     void AddNode(TChannel* channel, bool checked, std::vector<TChannel*> subs);
     void NotifyCount(int before);
 
