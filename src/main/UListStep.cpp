@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -55,39 +56,43 @@ void TrimCommonEnds(int n, int m, TEqual equal, int& first, int& suffix) {
         ++suffix;
 }
 
-// Nodes [first, first + count) of the tree, each channel by its list position.
+// One node, each channel by its list position: the main channel, then its audio tracks as
+// -(position + 1).
+void EncodeNode(std::vector<qint32>& encoded, const TChannel* main, std::span<TChannel* const> subs,
+                const TPositionTable& positions) {
+    encoded.push_back(positions.Find(main));
+    for (const TChannel* sub : subs)
+        encoded.push_back(-positions.Find(sub) - 1);
+}
+
+// Nodes [first, first + count) of the tree.
 std::vector<qint32> EncodeNodes(const TChannelTreeModel& tree, int first, int count,
                                 const TPositionTable& positions) {
     std::vector<qint32> encoded;
     encoded.reserve(static_cast<size_t>(count));
-    for (int row = first; row < first + count; ++row) {
-        encoded.push_back(positions.Find(tree.ChannelAt(row)));
-        for (const TChannel* sub : tree.SubChannelsAt(row))
-            encoded.push_back(-positions.Find(sub) - 1);
-    }
+    for (int row = first; row < first + count; ++row)
+        EncodeNode(encoded, tree.ChannelAt(row), tree.SubChannelsAt(row), positions);
     return encoded;
+}
+
+bool SameSubs(std::span<TChannel* const> a, const std::vector<TChannel*>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 // For the before side's nodes [first, first + count), where the same node (channel and audio
 // tracks) stands among the tree's rows [first, first + count); empty when the two stretches do
 // not hold the same nodes.
-std::vector<qint32> OrderOfNodes(const std::vector<TChannel*>& beforeTree,
-                                 const std::vector<int>& beforeStarts,
-                                 const TChannelTreeModel& tree, int first, int count) {
+std::vector<qint32> OrderOfNodes(const TListPicture& before, const TChannelTreeModel& tree,
+                                 int first, int count) {
     TPositionTable rows(static_cast<size_t>(count));
     for (int j = 0; j < count; ++j)
         rows.Insert(tree.ChannelAt(first + j), j);
     std::vector<qint32> order(static_cast<size_t>(count));
     std::vector<char> taken(static_cast<size_t>(count), 0);
     for (int k = 0; k < count; ++k) {
-        const int start = beforeStarts[size_t(first + k)];
-        const int end = beforeStarts[size_t(first + k) + 1];
-        const qint32 j = rows.Find(beforeTree[size_t(start)]);
-        if (j < 0 || taken[size_t(j)])
-            return {};
-        const auto& subs = tree.SubChannelsAt(first + j);
-        if (end - start - 1 != int(subs.size()) ||
-            !std::equal(subs.begin(), subs.end(), beforeTree.begin() + start + 1))
+        const qint32 j = rows.Find(before.NodeChannel(first + k));
+        if (j < 0 || taken[size_t(j)] ||
+            !SameSubs(before.NodeSubs(first + k), tree.SubChannelsAt(first + j)))
             return {};
         taken[size_t(j)] = 1;
         order[size_t(k)] = j;
@@ -179,15 +184,11 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     }
 
     // The tree: the nodes between the common ends, by their positions in the list before.
-    const int nodesBefore = int(before.FNodeStarts.size()) - 1;
+    const int nodesBefore = before.NodeCount();
     const int nodesAfter = tree.TopCount();
     const auto sameNode = [&](int k, int row) {
-        const int start = before.FNodeStarts[size_t(k)];
-        const int end = before.FNodeStarts[size_t(k) + 1];
-        const auto& subs = tree.SubChannelsAt(row);
-        return before.FTree[size_t(start)] == tree.ChannelAt(row) &&
-               end - start - 1 == int(subs.size()) &&
-               std::equal(subs.begin(), subs.end(), before.FTree.begin() + start + 1);
+        return before.NodeChannel(k) == tree.ChannelAt(row) &&
+               SameSubs(before.NodeSubs(k), tree.SubChannelsAt(row));
     };
     TRange& nodes = step->FTreeRange;
     TrimCommonEnds(nodesBefore, nodesAfter, sameNode, nodes.First, nodes.Suffix);
@@ -195,22 +196,14 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     const int stretchBefore = nodesBefore - nodes.First - nodes.Suffix;
     if (nodes.Present && stretchBefore == nodesAfter - nodes.First - nodes.Suffix) {
         // The same nodes in another order (every move): kept as that order.
-        step->FTreeStretch =
-            OrderOfNodes(before.FTree, before.FNodeStarts, tree, nodes.First, stretchBefore);
+        step->FTreeStretch = OrderOfNodes(before, tree, nodes.First, stretchBefore);
         step->FTreeIsOrder = !step->FTreeStretch.empty();
     }
     if (nodes.Present && !step->FTreeIsOrder) {
         const TPositionTable positions = PositionsOf(before.FList, 0, before.FList.size());
-        const int start = before.FNodeStarts[size_t(nodes.First)];
-        const int end = before.FNodeStarts[size_t(nodesBefore - nodes.Suffix)];
-        step->FTreeStretch.reserve(size_t(end - start));
-        for (int k = nodes.First; k < nodesBefore - nodes.Suffix; ++k) {
-            const int nodeStart = before.FNodeStarts[size_t(k)];
-            const int nodeEnd = before.FNodeStarts[size_t(k) + 1];
-            step->FTreeStretch.push_back(positions.Find(before.FTree[size_t(nodeStart)]));
-            for (int s = nodeStart + 1; s < nodeEnd; ++s)
-                step->FTreeStretch.push_back(-positions.Find(before.FTree[size_t(s)]) - 1);
-        }
+        step->FTreeStretch.reserve(size_t(stretchBefore));
+        for (int k = nodes.First; k < nodesBefore - nodes.Suffix; ++k)
+            EncodeNode(step->FTreeStretch, before.NodeChannel(k), before.NodeSubs(k), positions);
     }
     return step;
 }

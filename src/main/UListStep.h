@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class TChannel;
@@ -18,6 +19,15 @@ class TChannelTreeModel;
 class TListPicture {
 public:
     void Take(const TChannels& channels, const TChannelTreeModel& tree);
+
+    // The tree as it was: its top-level nodes, each a main channel and its audio tracks.
+    int NodeCount() const { return int(FNodeStarts.size()) - 1; }
+    TChannel* NodeChannel(int k) const { return FTree[size_t(FNodeStarts[size_t(k)])]; }
+    std::span<TChannel* const> NodeSubs(int k) const {
+        const size_t start = size_t(FNodeStarts[size_t(k)]) + 1;
+        return std::span<TChannel* const>(FTree).subspan(start, size_t(FNodeStarts[size_t(k) + 1]) -
+                                                                    start);
+    }
 
 private:
     friend class TListStep;
