@@ -571,6 +571,24 @@ private Q_SLOTS:
         QCOMPARE(ticked, u"RTL Stream 2"_s);
     }
 
+    // Swapping two audio tracks keeps the main channel and changes only the order of its
+    // tracks: undo and redo must put that order back in the tree as well as in the list.
+    void swappedAudioTracksComeBackInTheirOrder() {
+        Load();
+        const QString loaded = State();
+        F->EditCommands().Drop(Tree().SubIndex(0, 0), Tree().SubIndex(0, 1));
+        QCOMPARE(Action("actUndo")->text(), u"Undo Swap Audio Tracks"_s);
+        const QString swapped = State();
+        QVERIFY(swapped != loaded);
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+            QVERIFY2(State() == loaded, qPrintable(Difference(State(), loaded)));
+            QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+            QVERIFY2(State() == swapped, qPrintable(Difference(State(), swapped)));
+        }
+    }
+
     // An undone append takes its channels out of the list, so that nothing counts or saves
     // them; redone, the same channels are back.
     void anUndoneAppendLeavesTheList() {
