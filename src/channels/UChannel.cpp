@@ -248,7 +248,7 @@ void TChannel::Pack(QByteArrayView root, QByteArrayView category, QByteArrayView
 // --- Flags ---------------------------------------------------------------------------------
 
 bool TChannel::IsSubChannel() const {
-    return (Rec.TunerData.Flags & flSubChannel) != 0;
+    return (Rec.TunerData.Flags & flSubChannel) != 0 && !IsOrphanTrack;
 }
 
 void TChannel::SetIsSubChannel(bool value) {

@@ -79,6 +79,9 @@ public:
     // this program, only from a file packed by someone else.
     int FreeBytes() const;
 
+    // An audio track follows its main channel; one read with no main channel before it (at
+    // the start of a file) is an orphan and stands as a channel of its own, its record
+    // unchanged.
     bool IsSubChannel() const;
     void SetIsSubChannel(bool value);
     bool IsMainChannel() const;
@@ -117,6 +120,8 @@ public:
     bool IsBookMarked = false;
     bool IsChecked = false;
     TChannelState State = csNormal;
+    // The record says audio track, but no main channel came before it where it was read.
+    bool IsOrphanTrack = false;
 
 private:
     void Pack(QByteArrayView root, QByteArrayView category, QByteArrayView name);

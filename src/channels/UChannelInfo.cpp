@@ -416,7 +416,9 @@ QString TChannel::AllInfo() const {
     lines.Add(u"    IsAutoUpdate="_s + Boolean(IsAutoUpdate()));
     lines.Add(u"    IsVideo="_s + Boolean(IsVideo()));
     lines.Add(u"    Has RDS="_s + Boolean(HasRDS()));
-    lines.Add(u"    IsSubChannel="_s + Boolean(IsSubChannel()));
+    lines.Add(
+        u"    IsSubChannel="_s + Boolean(t.Flags & flSubChannel) +
+        (IsOrphanTrack ? u" (no channel before it: shown as a channel of its own)"_s : QString()));
 
     lines.AddIfNotEmpty(FrequencyLine(*this));
     lines.AddIfNotEmpty(SymbolrateLine(t));

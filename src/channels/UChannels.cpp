@@ -21,8 +21,30 @@ QString HeaderID(const THeader& header) {
     return QString::fromLatin1(id, len);
 }
 
-[[noreturn]] void RaiseStreamReadError() {
-    throw EReadError(QStringLiteral("Stream read error"));
+// What is wrong with a file too short for what it must hold, in plain words before the
+// reader's own text.
+enum class TShortness { Empty, InHeader, InRecord };
+
+[[noreturn]] void RaiseStreamReadError(const QString& fileName, TShortness shortness) {
+    const QString name = fileName.isEmpty() ? QStringLiteral("The file")
+                                            : u'"' + QDir::toNativeSeparators(fileName) + u'"';
+    QString what;
+    switch (shortness) {
+    case TShortness::Empty:
+        what = QStringLiteral("%1 is empty.").arg(name);
+        break;
+    case TShortness::InHeader:
+        what = QStringLiteral("%1 is cut short: it ends inside the file header.").arg(name);
+        break;
+    case TShortness::InRecord:
+        what = QStringLiteral("%1 is cut short: its last channel record is incomplete.").arg(name);
+        break;
+    }
+    throw EReadError(what + QStringLiteral("\r\nStream read error"));
+}
+
+TShortness HeaderShortness(qint64 size) {
+    return size == 0 ? TShortness::Empty : TShortness::InHeader;
 }
 
 } // namespace
@@ -84,9 +106,16 @@ void TChannels::CheckHeader(const THeader& header, TReadMode mode) {
             QStringLiteral("Wrong File ID: %1, correct is: B2C2").arg(HeaderID(header)));
 }
 
-void TChannels::AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked) {
+void TChannels::AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked,
+                           bool& seenMain) {
     for (qsizetype i = 0; i < count; ++i) {
         std::unique_ptr<TChannel> channel = TChannel::CreateFromBytes(data + i * ChannelRecSize);
+        // Grafted onto whatever channel the list held before, the track would change owner,
+        // and a save would write it elsewhere or not at all.
+        if (channel->IsSubChannel() && !seenMain)
+            channel->IsOrphanTrack = true;
+        else if (channel->IsMainChannel())
+            seenMain = true;
         if (mode == TReadMode::Append)
             channel->IsChecked = AsChecked;
         else if (mode == TReadMode::Deleted)
@@ -97,9 +126,8 @@ void TChannels::AddRecords(const char* data, qsizetype count, TReadMode mode, bo
 
 void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TReadMode mode,
                           bool AsChecked) {
-    Q_UNUSED(FileName);
     if (image.size() < HeaderSize)
-        RaiseStreamReadError();
+        RaiseStreamReadError(FileName, HeaderShortness(image.size()));
     THeader header;
     std::memcpy(&header, image.constData(), HeaderSize);
     CheckHeader(header, mode);
@@ -109,9 +137,10 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
         throw EChannelException(QStringLiteral("No Channels in file"));
 
     FChannels.reserve(FChannels.size() + size_t(complete));
-    AddRecords(image.constData() + HeaderSize, complete, mode, AsChecked);
+    bool seenMain = false;
+    AddRecords(image.constData() + HeaderSize, complete, mode, AsChecked, seenMain);
     if ((image.size() - HeaderSize) % ChannelRecSize != 0)
-        RaiseStreamReadError();
+        RaiseStreamReadError(FileName, TShortness::InRecord);
 }
 
 void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked) {
@@ -144,7 +173,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
     try {
         const qsizetype headerBytes = fill(HeaderSize);
         if (headerBytes < HeaderSize)
-            RaiseStreamReadError();
+            RaiseStreamReadError(FileName, HeaderShortness(headerBytes));
         THeader header;
         std::memcpy(&header, piece.constData(), HeaderSize);
         CheckHeader(header, mode);
@@ -153,17 +182,18 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
 
         qsizetype records = 0;
         qsizetype rest = 0;
+        bool seenMain = false;
         for (;;) {
             const qsizetype got = fill(piece.size());
             const qsizetype complete = got / ChannelRecSize;
             if (got % ChannelRecSize != 0) {
                 // Only the file's end leaves a piece short.
-                AddRecords(piece.constData(), complete, mode, AsChecked);
+                AddRecords(piece.constData(), complete, mode, AsChecked, seenMain);
                 records += complete;
                 rest = got % ChannelRecSize;
                 break;
             }
-            AddRecords(piece.constData(), complete, mode, AsChecked);
+            AddRecords(piece.constData(), complete, mode, AsChecked, seenMain);
             records += complete;
             if (got < piece.size())
                 break;
@@ -171,7 +201,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
         if (records == 0 && rest == 0 && mode != TReadMode::Deleted)
             throw EChannelException(QStringLiteral("No Channels in file"));
         if (rest != 0)
-            RaiseStreamReadError();
+            RaiseStreamReadError(FileName, TShortness::InRecord);
     } catch (const EReadError&) {
         // A read that failed half-way keeps nothing of this file; a short last record, as
         // from the whole image, keeps the complete records before it.

@@ -92,7 +92,10 @@ private:
                    bool AsChecked);
     void ReadFile(const QString& FileName, TReadMode mode, bool AsChecked);
     void CheckHeader(const THeader& header, TReadMode mode);
-    void AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked);
+    // seenMain: whether a main channel came before in the same file; an audio track before
+    // any is an orphan.
+    void AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked,
+                    bool& seenMain);
 
     THeader FHeader{};
     std::vector<std::unique_ptr<TChannel>> FChannels;

@@ -28,8 +28,30 @@ int LongestIncreasingRun(const std::vector<int>& values) {
 
 } // namespace
 
-TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& file,
-                                  const TChannels& deleted) {
+namespace {
+
+// The deleted channels of the list with their audio tracks, as a save writes them.
+std::vector<TChannelGroup> DeletedGroupsOf(const TChannels& list) {
+    std::vector<TChannelGroup> groups;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TChannel* c = list.Channel(i);
+        if (c->IsMainChannel()) {
+            if (c->State == csDeleted || c->State == csRecentlyDeleted)
+                groups.push_back({c, {}});
+            else
+                groups.push_back({nullptr, {}});
+        } else if (!groups.empty() && groups.back().Main) {
+            groups.back().Tracks.push_back(c);
+        }
+    }
+    std::erase_if(groups, [](const TChannelGroup& g) { return g.Main == nullptr; });
+    return groups;
+}
+
+} // namespace
+
+TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& list,
+                                  const TChannels& file, const TChannels& deleted) {
     const std::vector<TChannelGroup> current = GroupsOf(tree);
     const std::vector<TChannelGroup> onDisk = GroupsOf(file);
     TChangeCounts counts;
@@ -68,6 +90,25 @@ TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels
     counts.Restored =
         int(std::count_if(restored.begin(), restored.end(), [](int r) { return r >= 0; }));
     counts.Added = int(unpaired.size()) - counts.Restored;
+
+    // What stays of the file's deleted channels: those restored are counted above, those
+    // still deleted are written again; the rest go for good.
+    std::vector<bool> accounted(wasDeleted.size(), false);
+    for (int r : restored)
+        if (r >= 0)
+            accounted[size_t(r)] = true;
+    std::vector<TChannelGroup> rest;
+    std::vector<size_t> restIndex;
+    for (size_t i = 0; i < wasDeleted.size(); ++i)
+        if (!accounted[i]) {
+            rest.push_back(wasDeleted[i]);
+            restIndex.push_back(i);
+        }
+    const std::vector<int> stillDeleted = MatchGroups(DeletedGroupsOf(list), rest);
+    for (int r : stillDeleted)
+        if (r >= 0)
+            accounted[restIndex[size_t(r)]] = true;
+    counts.DeletedForGood = int(std::count(accounted.begin(), accounted.end(), false));
     return counts;
 }
 
@@ -95,13 +136,18 @@ QString DescribeChanges(const TChangeReport& report) {
             << QStringLiteral("No changes compared with %1 (%2 channels).").arg(path).arg(n.InFile);
         return lines.join(QStringLiteral("\r\n"));
     }
+    lines << QStringLiteral("Changes compared with %1:").arg(path)
+          << QStringLiteral("Moved: %1").arg(n.Moved)
+          << QStringLiteral("Renamed: %1").arg(n.Renamed)
+          << QStringLiteral("Changed in other fields: %1").arg(n.OtherFields)
+          << QStringLiteral("Deleted: %1").arg(n.Deleted)
+          << QStringLiteral("Restored: %1").arg(n.Restored)
+          << QStringLiteral("Added: %1").arg(n.Added);
+    // Only where it happens: the specified summary has no such line.
+    if (n.DeletedForGood > 0)
+        lines << QStringLiteral("Removed for good from the deleted channels: %1")
+                     .arg(n.DeletedForGood);
     lines
-        << QStringLiteral("Changes compared with %1:").arg(path)
-        << QStringLiteral("Moved: %1").arg(n.Moved) << QStringLiteral("Renamed: %1").arg(n.Renamed)
-        << QStringLiteral("Changed in other fields: %1").arg(n.OtherFields)
-        << QStringLiteral("Deleted: %1").arg(n.Deleted)
-        << QStringLiteral("Restored: %1").arg(n.Restored)
-        << QStringLiteral("Added: %1").arg(n.Added)
         << QStringLiteral("Channels: %1 in the file, %2 in the list.").arg(n.InFile).arg(n.InTree);
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -23,19 +23,23 @@ struct TChangeCounts {
     int Restored = 0;
     // In the tree and in neither.
     int Added = 0;
+    // Among the file's deleted channels, but neither in the tree nor deleted in the list any
+    // more: the save removes them from the deleted channels file for good.
+    int DeletedForGood = 0;
     int InFile = 0;
     int InTree = 0;
 
     bool IsNone() const {
         return Moved == 0 && Renamed == 0 && OtherFields == 0 && Deleted == 0 && Restored == 0 &&
-               Added == 0;
+               Added == 0 && DeletedForGood == 0;
     }
     friend bool operator==(const TChangeCounts&, const TChangeCounts&) = default;
 };
 
-// file: the list as it is on disk; deleted: its deleted channels (may be empty).
-TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& file,
-                                  const TChannels& deleted);
+// list: the list of the tree, whose deleted channels a save writes; file: the list as it is
+// on disk; deleted: its deleted channels (may be empty).
+TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& list,
+                                  const TChannels& file, const TChannels& deleted);
 
 // What the user reads about one comparison.
 struct TChangeReport {

@@ -6,8 +6,12 @@
 #include "main/UChangeSummary.h"
 #include "main/UChannelTreeModel.h"
 #include "main/UCsvExport.h"
+#include "main/UListFiles.h"
+#include "main/UViewerBackups.h"
 #include "platform/UAtomicFile.h"
+#include "platform/UFileOps.h"
 #include "platform/UOrvaneError.h"
+#include "platform/UPathRules.h"
 #include "settings/USettings.h"
 #include "ui/UUserPrompt.h"
 #include "viewer/UTuning.h"
@@ -20,14 +24,6 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <cstdio>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -41,22 +37,6 @@ QString WithDefaultExtension(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + QStringLiteral(".dat");
-}
-
-bool SamePath(const QString& a, const QString& b) {
-#ifdef Q_OS_WIN
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-#else
-    return a == b;
-#endif
-}
-
-bool IsPathSeparator(QChar c) {
-#ifdef Q_OS_WIN
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
 }
 
 QString ClassNameOf(const std::exception& e) {
@@ -184,7 +164,7 @@ void TChannelDocument::SetTreeSelection(QItemSelectionModel* selection) {
 }
 
 bool TChannelDocument::IsDVBViewerFile(const QString& path) {
-    return !path.isEmpty() && SamePath(path, DVBViewerFileName());
+    return !path.isEmpty() && SameFilePath(path, DVBViewerFileName());
 }
 
 QString TChannelDocument::DVBViewerFileName() {
@@ -240,8 +220,8 @@ void TChannelDocument::LoadChannelList(const QString& path) {
     loaded.LoadFromFile(path);
     const QString deletedPath = DeletedFileName(path);
     TChannels deleted;
-    if (IsFile(deletedPath))
-        deleted.AddFromFileAsDeleted(deletedPath);
+    if (!ReadCompanion(deletedPath, deleted, false))
+        return;
 
     // The list is refilled, never replaced: every window borrows it. The tree lets go of the
     // old channels before they are freed. The steps of the old list end with it.
@@ -262,6 +242,32 @@ void TChannelDocument::LoadChannelList(const QString& path) {
     Q_EMIT ChannelsChanged();
 }
 
+bool TChannelDocument::ReadCompanion(const QString& deletedPath, TChannels& deleted,
+                                     bool appending) {
+    if (!IsFile(deletedPath))
+        return true;
+    try {
+        deleted.AddFromFileAsDeleted(deletedPath);
+        return true;
+    } catch (const EOrvaneError& e) {
+        // Dropped without a word, the deleted channels would be gone for good at the next
+        // save, which writes the companion anew: the user decides.
+        const QString readable =
+            deleted.Count() > 0
+                ? QStringLiteral("%1 deleted channels could be read from it. ").arg(deleted.Count())
+                : QString();
+        const QString question =
+            appending ? QStringLiteral("Append the list with only the deleted channels that "
+                                       "could be read?")
+                      : QStringLiteral("Open the list with only the deleted channels that could "
+                                       "be read? Saving the list later replaces that file.");
+        return FPrompt->AskWarningQuestion(
+            QStringLiteral("The deleted channels file %1 cannot be read:\r\n%2\r\n\r\n")
+                .arg(QDir::toNativeSeparators(deletedPath), e.Message()) +
+            readable + question);
+    }
+}
+
 void TChannelDocument::AppendFile(const QString& path, bool asChecked) {
     if (path.isEmpty())
         return;
@@ -273,8 +279,8 @@ void TChannelDocument::AppendFile(const QString& path, bool asChecked) {
     appended.LoadFromFile(path);
     const QString deletedPath = DeletedFileName(path);
     TChannels deleted;
-    if (IsFile(deletedPath))
-        deleted.AddFromFileAsDeleted(deletedPath);
+    if (!ReadCompanion(deletedPath, deleted, true))
+        return;
 
     TListChange change(*this, asChecked ? QStringLiteral("Append as Checked")
                                         : QStringLiteral("Append as Unchecked"));
@@ -289,53 +295,89 @@ void TChannelDocument::AppendFile(const QString& path, bool asChecked) {
 
 // --- Saving ----------------------------------------------------------------------------------
 
-void TChannelDocument::SaveChannelList(const QString& path, bool showInfo) {
-    if (FTree->IsEmpty())
-        return;
+QByteArray TChannelDocument::TreeImage(bool checkedOnly) const {
+    QByteArray image =
+        HeaderImage(*FChannels, checkedOnly ? FTree->CheckedCount() : FChannels->Count());
+    // Audio tracks without their channel go first, where they were read: anywhere else the
+    // next reading would take them for tracks of the channel before them.
+    for (bool orphans : {true, false}) {
+        for (int row = 0; row < FTree->TopCount(); ++row) {
+            const TChannel* channel = FTree->ChannelAt(row);
+            if (channel->IsOrphanTrack != orphans || (checkedOnly && !channel->IsChecked))
+                continue;
+            AppendRecord(image, *channel);
+            for (const TChannel* sub : FTree->SubChannelsAt(row))
+                AppendRecord(image, *sub);
+        }
+    }
+    return image;
+}
+
+QByteArray TChannelDocument::DeletedImage() const {
+    QByteArray image = HeaderImage(*FChannels, 0);
+    bool anyDeleted = false;
+    const int count = FChannels->Count();
+    for (bool orphans : {true, false}) {
+        for (int i = 0; i < count;) {
+            const TChannel* channel = FChannels->Channel(i);
+            // The index is at hand: finding the channel again would make this walk quadratic.
+            const int subs = FChannels->GetSubChannelCountAt(i);
+            if (channel->IsOrphanTrack == orphans &&
+                (channel->State == csDeleted || channel->State == csRecentlyDeleted)) {
+                anyDeleted = true;
+                for (int k = i; k <= i + subs && k < count; ++k)
+                    AppendRecord(image, *FChannels->Channel(k));
+            }
+            i += subs + 1;
+        }
+    }
+    return anyDeleted ? image : QByteArray();
+}
+
+void TChannelDocument::WriteWholeList(const QString& path,
+                                      const std::function<void()>& afterListReplaced) {
     const QString deletedPath = DeletedFileName(path);
     // A list named like its own companion would be overwritten or removed right after it
     // was written.
-    if (SamePath(deletedPath, path))
+    if (SameFilePath(deletedPath, path))
         throw EFCreateError(QStringLiteral("Cannot save the channel list as \"%1\": that name "
                                            "is kept for the deleted channels. Choose another "
                                            "name.")
                                 .arg(path));
 
-    QByteArray image = HeaderImage(*FChannels, FChannels->Count());
-    for (int row = 0; row < FTree->TopCount(); ++row) {
-        AppendRecord(image, *FTree->ChannelAt(row));
-        for (const TChannel* sub : FTree->SubChannelsAt(row))
-            AppendRecord(image, *sub);
-    }
-    WriteFileAtomically(path, image);
-    SetDiskStamp(path, Digest(image));
-    // The list now lives under this name, whatever becomes of its companion.
-    SetFileName(path);
-
-    QByteArray deletedImage = HeaderImage(*FChannels, 0);
-    bool anyDeleted = false;
-    const int count = FChannels->Count();
-    for (int i = 0; i < count;) {
-        const TChannel* channel = FChannels->Channel(i);
-        // The index is at hand: finding the channel again would make this walk quadratic.
-        const int subs = FChannels->GetSubChannelCountAt(i);
-        if (channel->State == csDeleted || channel->State == csRecentlyDeleted) {
-            anyDeleted = true;
-            for (int k = i; k <= i + subs && k < count; ++k)
-                AppendRecord(deletedImage, *FChannels->Channel(k));
+    const QByteArray image = TreeImage(false);
+    // Both files are written whole before either replaces its old file: a failure here
+    // changes nothing on the disk.
+    TListFilesWrite write(path, deletedPath, image, DeletedImage());
+    try {
+        write.Commit();
+    } catch (...) {
+        if (write.ListReplaced()) {
+            // The list now lives under this name, but its deleted channels are not on the
+            // disk: no state of the list is saved, whatever undo or redo brings back.
+            SetDiskStamp(path, Digest(image));
+            SetFileName(path);
+            if (FHistory)
+                FHistory->MarkNothingSaved();
+            SetModified(true);
+            if (afterListReplaced)
+                afterListReplaced();
         }
-        i += subs + 1;
+        throw;
     }
-    if (anyDeleted)
-        WriteFileAtomically(deletedPath, deletedImage);
-    else if (Exists(deletedPath))
-        QFile::remove(deletedPath);
-    // Only now is every change on disk: a failed companion keeps the mark, so that the
-    // deleted channels are not lost at exit without the question about unsaved changes.
+    SetDiskStamp(path, Digest(image));
+    SetFileName(path);
     SetModified(false);
     if (FHistory)
         FHistory->MarkSaved();
+    if (afterListReplaced)
+        afterListReplaced();
+}
 
+void TChannelDocument::SaveChannelList(const QString& path, bool showInfo) {
+    if (FTree->IsEmpty())
+        return;
+    WriteWholeList(path, {});
     if (showInfo)
         FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nSaved."));
 }
@@ -343,25 +385,28 @@ void TChannelDocument::SaveChannelList(const QString& path, bool showInfo) {
 void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
     if (FTree->IsEmpty())
         return;
-    QByteArray image = HeaderImage(*FChannels, FTree->CheckedCount());
-    for (int row = 0; row < FTree->TopCount(); ++row) {
-        const TChannel* channel = FTree->ChannelAt(row);
-        if (!channel->IsChecked)
-            continue;
-        AppendRecord(image, *channel);
-        for (const TChannel* sub : FTree->SubChannelsAt(row))
-            AppendRecord(image, *sub);
-    }
+    const QByteArray image = TreeImage(true);
+    // The open list's own file: it keeps its deleted channels, and it no longer holds the
+    // list, which is then unsaved however it was before.
+    const bool ownFile = !FFileName.isEmpty() && SameFilePath(path, FFileName);
     WriteFileAtomically(path, image);
     // The file last loaded may be the one replaced: this program wrote it, no other.
-    if (SamePath(path, FStampPath))
+    if (SameFilePath(path, FStampPath))
         SetDiskStamp(path, Digest(image));
+    if (ownFile) {
+        if (FHistory)
+            FHistory->MarkNothingSaved();
+        SetModified(true);
+        if (showInfo)
+            FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nSaved."));
+        return;
+    }
 
     // Ticked channels are saved without deleted channels. A companion left from an older list
     // of this name would join the new list at its next load with channels it never had.
     const QString deletedPath = DeletedFileName(path);
-    const bool staleCompanion = !SamePath(deletedPath, path) && IsFile(deletedPath);
-    if (staleCompanion && !QFile::remove(deletedPath))
+    const bool staleCompanion = !SameFilePath(deletedPath, path) && IsFile(deletedPath);
+    if (staleCompanion && RemoveFile(deletedPath) != 0 && Exists(deletedPath))
         throw EFCreateError(
             QStringLiteral("Cannot remove file \"%1\", which belongs to the "
                            "list that \"%2\" replaced. Remove it, or its "
@@ -383,108 +428,83 @@ void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
 
 // --- Backups ---------------------------------------------------------------------------------
 
-void TChannelDocument::DeleteBackupFile(const QString& path) {
-    int code = 0;
-#ifdef Q_OS_UNIX
-    if (::unlink(QFile::encodeName(path).constData()) == 0)
-        return;
-    code = errno;
-#else
-    std::error_code error;
-    if (std::filesystem::remove(std::filesystem::path(path.toStdU16String()), error))
-        return;
-    code = error ? error.value() : ENOENT;
-#endif
-    throw EBackupException(QStringLiteral("Failed to delete: ") + path +
-                           QStringLiteral("\r\nGetLastError=") + QString::number(code));
+namespace {
+
+QString BackupFailure(const std::exception& e) {
+    return QStringLiteral("Backup Process Failed:\r\nClassName: ") + ClassNameOf(e) +
+           QStringLiteral("\r\nMessage: ") + MessageOf(e);
 }
 
-void TChannelDocument::RenameBackupFile(const QString& oldPath, const QString& newPath) {
-    int code = 0;
-#ifdef Q_OS_UNIX
-    if (::rename(QFile::encodeName(oldPath).constData(), QFile::encodeName(newPath).constData()) ==
-        0)
-        return;
-    code = errno;
-#else
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(oldPath.toStdU16String()),
-                            std::filesystem::path(newPath.toStdU16String()), error);
-    if (!error)
-        return;
-    code = error.value();
-#endif
-    throw EBackupException(QStringLiteral("Failed to rename: ") + oldPath +
-                           QStringLiteral("\r\nto\r\n") + newPath +
-                           QStringLiteral("\r\nGetLastError=") + QString::number(code));
-}
+} // namespace
 
-bool TChannelDocument::BackupDVBViewerFiles() {
-    const QString viewerFolder = Settings().DVBViewerDataFolder;
-    const QString viewerList = viewerFolder + QStringLiteral("channels.dat");
-    const QString viewerDeleted = viewerFolder + QStringLiteral("channels.Odel");
-    if (!Exists(viewerList))
-        return true;
-
-    const QString backupFolder = GetProgramDataFolder();
-    const auto backup = [&backupFolder](const char* name) -> QString {
-        return backupFolder + QLatin1String(name);
-    };
+bool TChannelDocument::BackupDVBViewerFiles(TViewerBackups& backups) {
     try {
-        // A first save on a fresh machine must not fail for want of the folder.
-        if (!EnsureProgramDataFolder())
-            throw EBackupException(QStringLiteral("Failed to create the folder: ") + backupFolder);
-
-        if (!Exists(backup("channels.dat"))) {
-            CopyFileContents(viewerList, backup("channels.dat"));
-            if (Exists(backup("channels.Odel")))
-                DeleteBackupFile(backup("channels.Odel"));
-            if (Exists(viewerDeleted))
-                CopyFileContents(viewerDeleted, backup("channels.Odel"));
-        }
-        if (Exists(backup("channels2.Odel")))
-            DeleteBackupFile(backup("channels2.Odel"));
-        if (Exists(backup("channels2.dat")))
-            DeleteBackupFile(backup("channels2.dat"));
-        if (Exists(backup("channels1.Odel")))
-            RenameBackupFile(backup("channels1.Odel"), backup("channels2.Odel"));
-        if (Exists(backup("channels1.dat")))
-            RenameBackupFile(backup("channels1.dat"), backup("channels2.dat"));
-        CopyFileContents(viewerList, backup("channels1.dat"));
-        if (Exists(viewerDeleted))
-            CopyFileContents(viewerDeleted, backup("channels1.Odel"));
+        backups.Prepare();
     } catch (const std::exception& e) {
-        FPrompt->ShowErrorMessage(QStringLiteral("Backup Process Failed:\r\nClassName: ") +
-                                  ClassNameOf(e) + QStringLiteral("\r\nMessage: ") + MessageOf(e));
+        FPrompt->ShowErrorMessage(BackupFailure(e));
         return false;
     }
     return true;
 }
 
 bool TChannelDocument::SaveDVBViewer() {
-    if (!BackupDVBViewerFiles()) {
+    // An empty tree writes nothing, so there is nothing to back up for it either.
+    if (FTree->IsEmpty())
+        return false;
+    TViewerBackups backups(Settings().DVBViewerDataFolder, GetProgramDataFolder());
+    if (!BackupDVBViewerFiles(backups)) {
         FPrompt->ShowErrorMessage(
             QStringLiteral("Backup of DVBViewer Channel list (channels.dat) failed.\r\n"
                            "The Channels are NOT saved.\r\n"
                            "Try Save As instead."));
         return false;
     }
+    const QString viewerList = DVBViewerFileName();
+    bool listReplaced = false;
+    QString rotationFailure;
+    // The backups move up only once the viewer's list is new: before that, a failure would
+    // cost the oldest backup for nothing.
+    const auto rotate = [&] {
+        listReplaced = true;
+        try {
+            backups.Rotate();
+        } catch (const std::exception& e) {
+            rotationFailure = BackupFailure(e);
+        }
+    };
     try {
-        SaveChannelList(DVBViewerFileName(), true);
+        WriteWholeList(viewerList, rotate);
+        FPrompt->ShowInfoMessage(viewerList + QStringLiteral("\r\nSaved."));
     } catch (const std::exception& e) {
-        FPrompt->ShowErrorMessage(
-            QStringLiteral("Failed to overwrite channels.dat:\r\nClassName: ") + ClassNameOf(e) +
-            QStringLiteral(" Message: ") + MessageOf(e));
-        FPrompt->ShowWarningMessage(
-            QStringLiteral("channels.dat/channels.Odel might be corrupted.\r\n"
-                           "---------------\r\n"
-                           "Proberly OK if \"Access denied\" error.\r\n"
-                           "In that case use Save As and Run Orvane as Administrator.\r\n"
-                           "---------------\r\n"
-                           "In other cases you have up 3 backups in Orvane Data Folder:\r\n"
-                           "channels.dat, channels1.dat and channels2.dat."));
-        return false;
+        if (listReplaced) {
+            FPrompt->ShowErrorMessage(
+                QStringLiteral("Failed to overwrite channels.Odel:\r\nClassName: ") +
+                ClassNameOf(e) + QStringLiteral(" Message: ") + MessageOf(e));
+            FPrompt->ShowWarningMessage(
+                QStringLiteral("channels.dat was saved, but its deleted channels could not be "
+                               "written to channels.Odel.\r\n"
+                               "The list stays marked as changed: save it again once the cause "
+                               "is removed, or use Save As."));
+        } else {
+            FPrompt->ShowErrorMessage(
+                QStringLiteral("Failed to overwrite channels.dat:\r\nClassName: ") +
+                ClassNameOf(e) + QStringLiteral(" Message: ") + MessageOf(e));
+            FPrompt->ShowWarningMessage(
+                QStringLiteral("channels.dat/channels.Odel might be corrupted.\r\n"
+                               "---------------\r\n"
+                               "Proberly OK if \"Access denied\" error.\r\n"
+                               "In that case use Save As and Run Orvane as Administrator.\r\n"
+                               "---------------\r\n"
+                               "In other cases you have up 3 backups in Orvane Data Folder:\r\n"
+                               "channels.dat, channels1.dat and channels2.dat."));
+        }
     }
+    if (!rotationFailure.isEmpty())
+        FPrompt->ShowErrorMessage(rotationFailure +
+                                  QStringLiteral("\r\nThe channel list itself was saved."));
+    if (!listReplaced)
+        return false;
+    // The viewer numbers its channels by the list now on its disk.
     const std::vector<TChannel*> mains = MainChannelsInTreeOrder();
     FTuningManager->GetChannelsFromChannels(std::span<TChannel* const>(mains));
     return true;
@@ -604,7 +624,7 @@ TChangeReport TChannelDocument::ChangesAgainstFile(const QString& path) const {
         return report;
     }
     const QByteArray bytes = file.readAll();
-    report.ChangedOnDisk = SamePath(path, FStampPath) && Digest(bytes) != FStampDigest;
+    report.ChangedOnDisk = SameFilePath(path, FStampPath) && Digest(bytes) != FStampDigest;
     try {
         TChannels onDisk;
         onDisk.LoadFromBytes(bytes, path);
@@ -618,7 +638,7 @@ TChangeReport TChannelDocument::ChangesAgainstFile(const QString& path) const {
                 deleted.ClearChannels();
             }
         }
-        report.Counts = CompareTreeWithFile(*FTree, onDisk, deleted);
+        report.Counts = CompareTreeWithFile(*FTree, *FChannels, onDisk, deleted);
     } catch (const std::exception& e) {
         report.ReadError = MessageOf(e);
     }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TChannels;
@@ -63,9 +64,10 @@ public:
     void SaveChannelList(const QString& path, bool showInfo);
     void SaveCheckedToFile(const QString& path, bool showInfo);
     void AppendFile(const QString& path, bool asChecked);
-    // Rotates the backups in the program data folder; false (after telling the user) when
-    // that failed.
-    bool BackupDVBViewerFiles();
+    // Writes the new backups of the viewer's files beside their places in the program data
+    // folder, to be rotated in once the viewer's list is saved; false (after telling the
+    // user) when that failed, and nothing has changed then.
+    bool BackupDVBViewerFiles(class TViewerBackups& backups);
     // "Save DVBViewer" after its confirmation: backups, the write, the tuning table.
     // Returns true when the list was written.
     bool SaveDVBViewer();
@@ -90,9 +92,6 @@ public:
 
     // The open dialog of the append commands; the chosen path, or empty when cancelled.
     QString AskAppendFileName(bool asChecked) const;
-    // Delete or rename a backup file, or raise EBackupException with the system's code.
-    static void DeleteBackupFile(const QString& path);
-    static void RenameBackupFile(const QString& oldPath, const QString& newPath);
 
     // The main channels of the tree in tree order (what the viewer will number).
     std::vector<class TChannel*> MainChannelsInTreeOrder() const;
@@ -109,6 +108,18 @@ Q_SIGNALS:
     void LoadingFinished();
 
 private:
+    // The file images of a save: the tree's channels (or its ticked ones), and the deleted
+    // channels (empty when there are none).
+    QByteArray TreeImage(bool checkedOnly) const;
+    QByteArray DeletedImage() const;
+    // Writes the tree to path and the deleted channels to its companion as one; the file
+    // name, the unsaved mark and the history's saved state follow what reached the disk.
+    // afterListReplaced runs as soon as the list file holds the new list, also when its
+    // companion then fails.
+    void WriteWholeList(const QString& path, const std::function<void()>& afterListReplaced);
+    // Reads the deleted-channels file of a list being opened or appended, if there is one.
+    // One that cannot be read whole is not dropped silently: false when the user then stops.
+    bool ReadCompanion(const QString& deletedPath, TChannels& deleted, bool appending);
     void SetFileName(const QString& path);
     // Remembers what the file at path holds as this program last read or wrote it.
     void SetDiskStamp(const QString& path, const QByteArray& digest);

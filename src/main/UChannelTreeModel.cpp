@@ -112,6 +112,10 @@ QVariant TChannelTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        // A track without its channel is kept as a node of its own, and says so.
+        if (c->IsOrphanTrack)
+            return QString(GetTreeViewName(*c, top ? index.row() : 0) +
+                           QStringLiteral(" (audio track without its channel)"));
         return GetTreeViewName(*c, top ? index.row() : 0);
     case Qt::DecorationRole:
         if (FDecorationProvider)

@@ -102,4 +102,8 @@ public:
     virtual void Forget() = 0;
     // The whole list was saved: this is the state without unsaved changes.
     virtual void MarkSaved() = 0;
+    // The files on disk no longer hold any state of the list the history knows (a save that
+    // was only half done, or a file replaced by part of the list): none is without unsaved
+    // changes.
+    virtual void MarkNothingSaved() = 0;
 };

@@ -104,3 +104,7 @@ void TUndoHistory::Forget() {
 void TUndoHistory::MarkSaved() {
     FStack->setClean();
 }
+
+void TUndoHistory::MarkNothingSaved() {
+    FStack->resetClean();
+}

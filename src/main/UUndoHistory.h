@@ -36,6 +36,7 @@ public:
     void Clear() override;
     void Forget() override;
     void MarkSaved() override;
+    void MarkNothingSaved() override;
 
 Q_SIGNALS:
     // A step was recorded, undone or redone, or the history was cleared.

@@ -23,6 +23,8 @@ namespace {
 qint64 NextWriteFailureAfter = -1;
 int NextSyncError = 0;
 int WritesBeforeFailure = 0;
+int CommitsBeforeFailure = -1;
+TFileStepHook FileStepHook = nullptr;
 
 // What the test seam makes of the write under way: nothing, a failure after some bytes, or
 // a failure when the bytes are flushed to the disk.
@@ -179,17 +181,32 @@ void SetWriteFailureAtSync(int systemError, int writesBefore) {
     WritesBeforeFailure = systemError != 0 ? writesBefore : 0;
 }
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& image) {
+void SetCommitFailure(int commitsBefore) {
+    CommitsBeforeFailure = commitsBefore;
+}
+
+void SetFileStepHook(TFileStepHook hook) {
+    FileStepHook = hook;
+}
+
+void ReportFileStep(const char* step, const QString& fileName) {
+    if (FileStepHook)
+        FileStepHook(step, fileName);
+}
+
+TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFileName(fileName) {
     // A link stays a link: the file it points to is the one replaced.
     QFileInfo target(fileName);
     if (target.isSymLink())
         target = QFileInfo(target.symLinkTarget());
     if (target.exists() && (target.isDir() || !target.isWritable()))
         RaiseCreateError(fileName, QStringLiteral("Access denied."));
+    FTarget = target.absoluteFilePath();
 
     // The temporary file stands beside the target, so the final rename stays on one file
     // system and replaces the target in one step.
     TTemporaryBeside temp;
+    ReportFileStep("stage", fileName);
     if (!temp.Open(target)) {
         TakeSeamFault();
         RaiseCreateError(fileName, temp.File().errorString());
@@ -198,8 +215,9 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& image) {
     if (target.exists())
         temp.File().setPermissions(target.permissions());
     WriteImage(temp.File(), fileName, image);
+    ReportFileStep("written", fileName);
 
-    // Read back what actually reached the file before it replaces the old one.
+    // Read back what actually reached the file before it may replace the old one.
     {
         QFile check(temp.FileName());
         if (!check.open(QIODevice::ReadOnly))
@@ -209,12 +227,40 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& image) {
                             QStringLiteral("The written data could not be read back unchanged."));
     }
     temp.File().close();
-
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(temp.FileName().toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()),
-                            error);
-    if (error)
-        RaiseCreateError(fileName, QString::fromStdString(error.message()));
+    FTemporary = temp.FileName();
     temp.Keep();
+}
+
+TStagedFile::~TStagedFile() {
+    if (!FCommitted && !FTemporary.isEmpty())
+        QFile::remove(FTemporary);
+}
+
+TStagedFile::TStagedFile(TStagedFile&& other) noexcept
+    : FFileName(std::move(other.FFileName)), FTarget(std::move(other.FTarget)),
+      FTemporary(std::move(other.FTemporary)), FCommitted(other.FCommitted) {
+    other.FTemporary.clear();
+    other.FCommitted = true;
+}
+
+void TStagedFile::Commit() {
+    if (FCommitted)
+        return;
+    ReportFileStep("rename", FFileName);
+    std::error_code error;
+    if (CommitsBeforeFailure == 0)
+        error = std::make_error_code(std::errc::permission_denied);
+    else
+        std::filesystem::rename(std::filesystem::path(FTemporary.toStdU16String()),
+                                std::filesystem::path(FTarget.toStdU16String()), error);
+    if (CommitsBeforeFailure >= 0)
+        --CommitsBeforeFailure;
+    if (error)
+        RaiseCreateError(FFileName, QString::fromStdString(error.message()));
+    FCommitted = true;
+    ReportFileStep("renamed", FFileName);
+}
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& image) {
+    TStagedFile(fileName, image).Commit();
 }

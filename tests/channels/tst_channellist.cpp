@@ -153,13 +153,18 @@ void TestChannelList::malformedFiles_data() {
     QTest::addColumn<QString>("deleted");
     QTest::addColumn<int>("added");
 
-    const QString readError = u"EReadError: Stream read error"_s;
+    // What is wrong comes first, naming the file (%FILE% in the table), then the reader's text.
+    const QString empty = u"EReadError: \"%FILE%\" is empty.\r\nStream read error"_s;
+    const QString inHeader = u"EReadError: \"%FILE%\" is cut short: it ends inside the file "
+                             u"header.\r\nStream read error"_s;
+    const QString inRecord = u"EReadError: \"%FILE%\" is cut short: its last channel record is "
+                             u"incomplete.\r\nStream read error"_s;
     const QString noChannels = u"EChannelException: No Channels in file"_s;
     const QByteArray good = MakeChannelHeader();
     const QByteArray three = MakeChannelFile({Main("A"), Main("B"), Main("C")});
 
-    QTest::newRow("empty file") << QByteArray() << readError << readError << readError << 0;
-    QTest::newRow("short header") << good.left(6) << readError << readError << readError << 0;
+    QTest::newRow("empty file") << QByteArray() << empty << empty << empty << 0;
+    QTest::newRow("short header") << good.left(6) << inHeader << inHeader << inHeader << 0;
     QTest::newRow("header only") << good << noChannels << noChannels << QString() << 0;
     QTest::newRow("ID B2C3") << MakeChannelFile({Main("A")}, MakeChannelHeader("B2C3"))
                              << u"EChannelException: Wrong File ID: B2C3, correct is: B2C2"_s
@@ -174,9 +179,9 @@ void TestChannelList::malformedFiles_data() {
         << u"EChannelException: Wrong File ID: b2c2, correct is: B2C2"_s
         << u"EChannelException: Wrong File ID: b2c2, correct is: B2C2"_s << QString() << 0;
     QTest::newRow("truncated last record")
-        << three + QByteArray(50, 'x') << readError << readError << readError << 3;
+        << three + QByteArray(50, 'x') << inRecord << inRecord << inRecord << 3;
     QTest::newRow("one incomplete record")
-        << good + QByteArray(131, 'x') << readError << readError << readError << 0;
+        << good + QByteArray(131, 'x') << inRecord << inRecord << inRecord << 0;
     // Length and count bytes of 255 are clamped on reading, never refused.
     TChannelRecBuilder damaged;
     damaged.Byte(52, 255).Byte(53, 255).Byte(78, 255).Byte(104, 255).Byte(105, 255);
@@ -192,6 +197,8 @@ void TestChannelList::malformedFiles() {
     QFETCH(int, added);
     const QString file = Path(u"bad.dat"_s);
     QVERIFY(WriteWholeFile(file, image));
+    for (QString* text : {&load, &append, &deleted})
+        text->replace(u"%FILE%"_s, QDir::toNativeSeparators(file));
     // The good channel already in the list must stay whatever the file does.
     const auto fresh = [] {
         auto list = std::make_unique<TChannels>();

@@ -252,6 +252,32 @@ private Q_SLOTS:
         QVERIFY(!F->Document().IsModified());
     }
 
+    // Deleting for good in the restore window changes what a save writes to the deleted
+    // channels file: the summary says so rather than "No changes".
+    void deletingForGoodIsAChange() {
+        QVERIFY(WriteChannelFile(F.Path(u"work.Odel"_s), {Chan(u"Z"_s, 26)}));
+        QVERIFY(F.Load(F.Path(), ListRecords()));
+        F->UpdateActions();
+        const auto modal = WhenModal(
+            [](QWidget* w) {
+                if (QAction* checkAll = Child<QAction>(w, "actCheckAll"); checkAll->isEnabled())
+                    checkAll->trigger();
+                TDialogSeam::AddAnswer(true);
+                QVERIFY(Trigger(w, u"actDeletePermanently"_s));
+            },
+            {.Poll = true});
+        QVERIFY(F.Trigger(u"actRestoreDeleted"_s));
+        QVERIFY(modal->Ran());
+        QVERIFY(Deleted(u"Z"_s) == nullptr || Deleted(u"Z"_s)->State == csPermanentlyDeleted);
+
+        TDialogSeam::ClearShown();
+        QVERIFY(F.Trigger(u"actChanges"_s, {.UpdateActionsFirst = true}));
+        const QString text = TDialogSeam::ShownTexts().value(0);
+        QVERIFY2(text.contains(u"Removed for good from the deleted channels: 1"_s),
+                 qPrintable(text));
+        QCOMPARE(F->Document().ChangesAgainstFile(F.Path()).Counts.DeletedForGood, 1);
+    }
+
     void aMissingOrBrokenFileIsSaidSo() {
         QVERIFY(F.Load(F.Path(), ListRecords()));
         QVERIFY(QFile::remove(F.Path()));

@@ -563,8 +563,6 @@ private Q_SLOTS:
         QTest::newRow("no channels") << FileOf({}) << QByteArray() << "No Channels in file";
         QTest::newRow("cut record")
             << FileOf({Rec("X", 5)}) + QByteArray(60, 'x') << QByteArray() << QString();
-        QTest::newRow("cut deleted file")
-            << FileOf({Rec("X", 5)}) << FileOf({Rec("Y", 6)}).left(70) << QString();
         QTest::newRow("missing file") << QByteArray() << QByteArray() << QString();
     }
     void refusedLoadKeepsEverything() {
@@ -633,8 +631,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(FWork).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
     }
 
-    // The list is written but its deleted channels are not: the save is not done, so the
-    // unsaved mark stays (the question at exit still comes), and the next save finishes it.
+    // The deleted channels cannot be written: the list file keeps its old bytes too, the
+    // unsaved mark stays (the question at exit still comes), and the next save does it all.
     void failedDeletedFileKeepsTheUnsavedMark() {
         const QString path = Work(QStringLiteral("L.dat"));
         QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2), Rec("C", 3)})));
@@ -643,9 +641,9 @@ private Q_SLOTS:
         DeleteNode(doc, QStringLiteral("B"));
         doc.SetModified(true);
 
-        SetWriteFailureAfter(20, 1); // the list goes through, its deleted file fails
+        SetWriteFailureAfter(20, 1); // the list is written aside, its deleted file fails
         QVERIFY_THROWS_EXCEPTION(EWriteError, doc.CommandFileSave());
-        QCOMPARE(NamesIn(ReadWholeFile(path)), Names("A C"));
+        QCOMPARE(NamesIn(ReadWholeFile(path)), Names("A B C"));
         QVERIFY(!QFile::exists(Work(QStringLiteral("L.Odel"))));
         QVERIFY(doc.IsModified());
         QVERIFY(TDialogSeam::Shown().empty());
@@ -681,12 +679,14 @@ private Q_SLOTS:
                                                        << "File %1 exists! Overwrite?";
         QTest::newRow("Save Checked As onto an existing file") << "SaveCheckedAs"
                                                                << "File %1 exists! Overwrite?";
-        // The viewer's A has an audio track that the list's A lacks, and C is not in the list.
+        // The viewer's A has an audio track that the list's A lacks, C is not in the list, and
+        // its deleted D is none of the list's deleted channels.
         QTest::newRow("Save DVBViewer")
             << "SaveDVBViewer"
             << "Overwrite DVBViewer channel list?\r\n\r\nChanges compared with %1:\r\nMoved: "
                "0\r\nRenamed: 0\r\nChanged in other fields: 1\r\nDeleted: 1\r\nRestored: "
-               "0\r\nAdded: 0\r\nChannels: 3 in the file, 2 in the list.";
+               "0\r\nAdded: 0\r\nRemoved for good from the deleted channels: 1\r\n"
+               "Channels: 3 in the file, 2 in the list.";
         QTest::newRow("Open with unsaved changes") << "Open"
                                                    << "Changes are not saved!!! Load anyway?";
         QTest::newRow("Open DVBViewer with unsaved changes")

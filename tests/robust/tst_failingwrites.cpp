@@ -279,14 +279,14 @@ private Q_SLOTS:
             QCOMPARE(Settings().frmMainLeft, 321);
     }
 
-    // The list is written, its deleted file is not: the list is the new current file, the
-    // old deleted file stays as it was, and the save is not done, so the unsaved mark stays.
-    void failedDeletedFileAfterTheListWasWritten_data() {
+    // The deleted file cannot be written: the list file is not replaced either, since both
+    // are written whole before either takes its place. Nothing is saved, so the mark stays.
+    void failedDeletedFileLeavesTheListFileToo_data() {
         QTest::addColumn<bool>("folderInTheWay");
         QTest::newRow("disk full in the deleted file") << false;
         QTest::newRow("a folder where the deleted file goes") << true;
     }
-    void failedDeletedFileAfterTheListWasWritten() {
+    void failedDeletedFileLeavesTheListFileToo() {
         QFETCH(bool, folderInTheWay);
         QVERIFY(WriteChannelFile(Work("src.dat"), {Rec("A", 1), Rec("B", 2)}));
         QVERIFY(WriteChannelFile(Work("src.Odel"), {Rec("D", 4)}));
@@ -309,24 +309,26 @@ private Q_SLOTS:
             QVERIFY2(e.Message().contains(QDir::toNativeSeparators(deleted)),
                      qPrintable(e.Message()));
         }
-        QCOMPARE(ReadWholeFile(target), MakeChannelFile({Rec("A", 1), Rec("B", 2)}));
+        QCOMPARE(ReadWholeFile(target), OldList);
         if (folderInTheWay)
             QVERIFY(QFileInfo(deleted).isDir());
         else
             QCOMPARE(ReadWholeFile(deleted), OldDeleted);
         QVERIFY(doc.IsModified());
-        QCOMPARE(doc.FileName(), target);
+        QCOMPARE(doc.FileName(), Work("src.dat"));
         QCOMPARE(EntriesOf(FWork),
                  QStringList({QStringLiteral("L.Odel"), QStringLiteral("L.dat"),
                               QStringLiteral("src.Odel"), QStringLiteral("src.dat")}));
     }
 
-    // On a first save the writes are: backups channels.dat, channels.Odel, channels1.dat,
-    // channels1.Odel, then the viewer's channels.dat and channels.Odel. Each fails in turn.
+    // On a first save the copies are written first (channels1.Odel, channels1.dat, then the
+    // pair kept from before the first save), then the viewer's channels.dat and channels.Odel.
+    // Whichever fails, nothing has changed: no backup is there, the viewer's files are as
+    // they were, and the mark stays.
     void saveDVBViewerFailingAtEachWrite_data() {
         QTest::addColumn<int>("failingWrite");
-        const char* names[] = {"backup channels.dat",   "backup channels.Odel",
-                               "backup channels1.dat",  "backup channels1.Odel",
+        const char* names[] = {"backup channels1.Odel", "backup channels1.dat",
+                               "backup channels.Odel",  "backup channels.dat",
                                "viewer's channels.dat", "viewer's channels.Odel"};
         for (int i = 0; i < 6; ++i)
             QTest::newRow(names[i]) << i;
@@ -337,10 +339,9 @@ private Q_SLOTS:
         LoadViewerList(doc);
         const QByteArray viewerList = ReadWholeFile(Viewer("channels.dat"));
         const QByteArray viewerDeleted = ReadWholeFile(Viewer("channels.Odel"));
-        const QString writes[] = {Backup("channels.dat"),  Backup("channels.Odel"),
-                                  Backup("channels1.dat"), Backup("channels1.Odel"),
-                                  Viewer("channels.dat"),  Viewer("channels.Odel")};
-        const QByteArray goodBytes[] = {viewerList, viewerDeleted, viewerList, viewerDeleted};
+        const QString writes[] = {Backup("channels1.Odel"), Backup("channels1.dat"),
+                                  Backup("channels.Odel"),  Backup("channels.dat"),
+                                  Viewer("channels.dat"),   Viewer("channels.Odel")};
 
         SetWriteFailureAfter(60, failingWrite);
         QVERIFY(!doc.SaveDVBViewer());
@@ -356,13 +357,6 @@ private Q_SLOTS:
                      qPrintable(shown[0].Text));
             QVERIFY(shown[1].Text.startsWith(
                 QStringLiteral("Backup of DVBViewer Channel list (channels.dat) failed.")));
-            // Backups made before the failure stay; the failing one is not half there.
-            for (int i = 0; i < 4; ++i) {
-                if (i < failingWrite)
-                    QCOMPARE(ReadWholeFile(writes[i]), goodBytes[i]);
-                else
-                    QVERIFY2(!QFileInfo::exists(writes[i]), qPrintable(writes[i]));
-            }
         } else {
             QVERIFY2(shown[0].Text.startsWith(QStringLiteral(
                          "Failed to overwrite channels.dat:\r\nClassName: EWriteError Message: ")),
@@ -370,31 +364,22 @@ private Q_SLOTS:
             QCOMPARE(shown[1].Kind, TMessageKind::Warning);
             QVERIFY(shown[1].Text.startsWith(
                 QStringLiteral("channels.dat/channels.Odel might be corrupted.")));
-            for (int i = 0; i < 4; ++i)
-                QCOMPARE(ReadWholeFile(writes[i]), goodBytes[i]);
         }
-
-        // The viewer's list is either untouched or whole and new; its deleted file untouched.
-        // Either way the save is not done: the unsaved mark stays.
-        if (failingWrite < 5) {
-            QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerList);
-        } else {
-            TChannels written;
-            written.LoadFromFile(Viewer("channels.dat"));
-            QCOMPARE(written.Count(), 3);
-            QCOMPARE(written.Channel(0)->Name(), QStringLiteral("Changed"));
-        }
-        QVERIFY(doc.IsModified());
+        for (const QString& backup : writes)
+            if (backup.startsWith(FBackup))
+                QVERIFY2(!QFileInfo::exists(backup), qPrintable(backup));
+        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerList);
         QCOMPARE(ReadWholeFile(Viewer("channels.Odel")), viewerDeleted);
+        QVERIFY(doc.IsModified());
         QCOMPARE(EntriesOf(FViewer),
                  QStringList({QStringLiteral("channels.Odel"), QStringLiteral("channels.dat")}));
+        QVERIFY(!EntriesOf(FBackup).join(u' ').contains(QStringLiteral("channels")));
         // The tuning table follows only a save that went through.
         QVERIFY(doc.TuningManager().TVChannels().empty());
     }
 
-    // A failing copy after the rotation: the renamed backups stay renamed, the viewer's
-    // files are not written.
-    void rotatedBackupsStayWhenTheNewCopyFails() {
+    // A failing copy: the backups stay as they were, the viewer's files are not written.
+    void failingNewCopyLeavesTheBackupsAsTheyWere() {
         const QByteArray first = MakeChannelFile({Rec("First", 1)});
         const QByteArray previous = MakeChannelFile({Rec("Previous", 1)});
         const QByteArray oldest = MakeChannelFile({Rec("Oldest", 1)});
@@ -405,15 +390,16 @@ private Q_SLOTS:
         LoadViewerList(doc);
         const QByteArray viewerList = ReadWholeFile(Viewer("channels.dat"));
 
-        SetNextWriteFailureAfter(10); // the copy to channels1.dat
+        SetNextWriteFailureAfter(10); // the copy to channels1.Odel
         QVERIFY(!doc.SaveDVBViewer());
         QCOMPARE(ReadWholeFile(Backup("channels.dat")), first);
-        QCOMPARE(ReadWholeFile(Backup("channels2.dat")), previous);
-        QVERIFY(!QFileInfo::exists(Backup("channels1.dat")));
+        QCOMPARE(ReadWholeFile(Backup("channels1.dat")), previous);
+        QCOMPARE(ReadWholeFile(Backup("channels2.dat")), oldest);
+        QVERIFY(!QFileInfo::exists(Backup("channels1.Odel")));
         QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerList);
         QCOMPARE(TDialogSeam::Shown().size(), size_t(2));
         QVERIFY(TDialogSeam::Shown()[0].Text.contains(
-            QDir::toNativeSeparators(Backup("channels1.dat"))));
+            QDir::toNativeSeparators(Backup("channels1.Odel"))));
     }
 
     // The viewer's list where a folder stands: the backups cannot read it, nothing is written.
