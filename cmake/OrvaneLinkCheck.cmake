@@ -1,6 +1,7 @@
 # The direction of dependencies, checked when the configuration ends: no core library may
 # reach Qt Gui or Widgets through its links, and no two libraries of the program may reach
-# each other (a cycle). Areas register their libraries in orvane_area().
+# each other (a cycle), and none but the program may reach the main window's library, the top.
+# Areas register their libraries in orvane_area().
 
 # The targets that target links directly, aliases resolved. Links from another folder come
 # wrapped in ::@ markers, and a static library's private links as $<LINK_ONLY:...>.
@@ -74,6 +75,11 @@ function(orvane_check_links)
         orvane_reach(${library} reached)
         if(library IN_LIST reached)
             list(APPEND problems "${library} links itself back: ${orvane_path_${library}}")
+        endif()
+        # The main window is the top: it opens every other window, none opens it.
+        if(NOT library STREQUAL "orvane_main_gui" AND "orvane_main_gui" IN_LIST reached)
+            list(APPEND problems
+                 "${library} links the main window: ${orvane_path_orvane_main_gui}")
         endif()
     endforeach()
     if(problems)

@@ -2,7 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "platform/UAtomicFile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "main/UApplyOrderWindow.h"
 
 #include "channels/UChannels.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 

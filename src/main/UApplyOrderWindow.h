@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/UApplyOrder.h"
+#include "document/UApplyOrder.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "help/UTextInfo.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "settings/USettings.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "main/UStructureTreeView.h"
 
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "structure/UStructure.h"
 
 #include <QKeyEvent>

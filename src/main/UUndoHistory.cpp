@@ -1,6 +1,6 @@
 #include "main/UUndoHistory.h"
 
-#include "main/UChannelDocument.h"
+#include "document/UChannelDocument.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>

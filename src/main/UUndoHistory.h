@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/UListStep.h"
+#include "document/UListStep.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "channels/UChannels.h"
 #include "help/UMyHelp.h"
 #include "icons/UIcons.h"
-#include "main/UChannelDocument.h"
+#include "document/UChannelDocument.h"
 #include "selection/UChecking.h"
 #include "selection/UGoTo.h"
 #include "selection/USelectionHost.h"

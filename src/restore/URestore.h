@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelUtils.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 #include <QCollator>
 #include <QSet>

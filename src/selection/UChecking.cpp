@@ -3,7 +3,7 @@
 #include "channels/UChannelInfo.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "selection/UPropertyChecks.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"

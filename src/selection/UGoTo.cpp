@@ -1,7 +1,7 @@
 #include "selection/UGoTo.h"
 
 #include "icons/UIcons.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 

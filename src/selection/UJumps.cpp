@@ -1,7 +1,7 @@
 #include "selection/UJumps.h"
 
 #include "channels/UChannel.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelInfo.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 quint64 SubChannelChecks(quint64 checks) {
     return checks & SubChannelPropertiesMask;

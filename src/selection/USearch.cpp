@@ -2,7 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "icons/UIcons.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "selection/USearchMatch.h"
 
 #include <QDialog>

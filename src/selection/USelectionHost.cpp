@@ -1,7 +1,7 @@
 #include "selection/USelectionHost.h"
 
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "selection/UGoTo.h"
 #include "selection/UJumps.h"
 

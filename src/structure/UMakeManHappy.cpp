@@ -2,7 +2,7 @@
 
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "main/UChannelDocument.h"
+#include "document/UChannelDocument.h"
 #include "settings/USettings.h"
 #include "structure/UHappyManView.h"
 #include "structure/UStructure.h"

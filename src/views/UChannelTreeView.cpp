@@ -1,7 +1,7 @@
 #include "views/UChannelTreeView.h"
 
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>

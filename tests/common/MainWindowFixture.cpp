@@ -1,8 +1,8 @@
 #include "common/MainWindowFixture.h"
 
 #include "common/ChannelFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"

@@ -3,9 +3,9 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelIdentity.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelIdentity.h"
+#include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
 #include "ui/UMessages.h"
 

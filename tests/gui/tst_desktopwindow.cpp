@@ -7,7 +7,7 @@
 #include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
 
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "views/UChannelTreeView.h"
 #include "main/UMain.h"
 #include "ui/UMessages.h"

@@ -1,8 +1,8 @@
 #include "channels/UChannel.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 

@@ -2,7 +2,7 @@
 #include "common/MainWindowFixture.h"
 #include "help/UHelp.h"
 #include "help/UMyHelp.h"
-#include "main/UChannelDocument.h"
+#include "document/UChannelDocument.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"

@@ -3,9 +3,9 @@
 
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "main/UMain.h"
 #include "platform/URunningObjects.h"
 #include "platform/URuntimeFolder.h"

@@ -6,9 +6,9 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "ui/UMessages.h"
 
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #include "channels/UChannelInfo.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "selection/UCategoryStructure.h"
 #include "selection/UJumps.h"
 #include "selection/UPropertyChecks.h"

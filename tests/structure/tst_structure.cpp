@@ -1,6 +1,6 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "settings/USettings.h"
 #include "structure/UStructure.h"
 

@@ -1,6 +1,6 @@
-#include "main/UCheckedTreeViewHelper.h"
+#include "document/UCheckedTreeViewHelper.h"
 
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 #include <QItemSelectionModel>
 

@@ -1,10 +1,10 @@
-#include "main/UApplyOrder.h"
+#include "document/UApplyOrder.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "channels/UChannels.h"
-#include "main/UChannelMatch.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelMatch.h"
+#include "document/UChannelTreeModel.h"
 
 #include <cstddef>
 #include <cstring>

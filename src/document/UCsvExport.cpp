@@ -1,8 +1,8 @@
-#include "main/UCsvExport.h"
+#include "document/UCsvExport.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/UCheckedTreeViewHelper.h"
-#include "main/UListStep.h"
+#include "document/UCheckedTreeViewHelper.h"
+#include "document/UListStep.h"
 
 #include <QObject>
 #include <QString>

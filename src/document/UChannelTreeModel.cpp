@@ -1,6 +1,6 @@
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
-#include "main/UPositionTable.h"
+#include "document/UPositionTable.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"

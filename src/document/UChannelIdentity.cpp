@@ -1,8 +1,8 @@
-#include "main/UChannelIdentity.h"
+#include "document/UChannelIdentity.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 
 #include <QSet>
 

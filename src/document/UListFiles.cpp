@@ -1,4 +1,4 @@
-#include "main/UListFiles.h"
+#include "document/UListFiles.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"

@@ -1,4 +1,4 @@
-#include "main/UViewerBackups.h"
+#include "document/UViewerBackups.h"
 
 #include "platform/UFileOps.h"
 #include "platform/UOrvaneError.h"

@@ -1,9 +1,9 @@
-#include "main/UListStep.h"
+#include "document/UListStep.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "main/UChannelTreeModel.h"
-#include "main/UPositionTable.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UPositionTable.h"
 #include "platform/UOrvaneError.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "channels/UChannel.h"
 #include "common/ChannelFixture.h"
-#include "main/UChannelDocument.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "settings/USettings.h"
 #include "ui/UUserPrompt.h"
 

@@ -1,10 +1,10 @@
-#include "main/UChannelMatch.h"
+#include "document/UChannelMatch.h"
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "channels/UChannels.h"
-#include "main/UChannelIdentity.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelIdentity.h"
+#include "document/UChannelTreeModel.h"
 
 #include <QByteArray>
 #include <QHash>
