@@ -198,6 +198,19 @@ void TChannel::SetRootOrCategory(bool root, QByteArrayView bytes, const QString&
         Pack(other.View(), bytes, name.View());
 }
 
+bool TChannel::TrySetRootAndCategory(QByteArrayView root, QByteArrayView category) {
+    if (root.size() > ShortStringCapacity || category.size() > ShortStringCapacity)
+        return false;
+    const TNameBytes name(Rec);
+    if (FreeNameByteCount(int(root.size()), int(category.size()), int(name.View().size())) < 0)
+        return false;
+    // Copied: the caller's bytes may lie in this record's fields, which packing clears first.
+    const QByteArray r = root.toByteArray();
+    const QByteArray c = category.toByteArray();
+    Pack(r, c, name.View());
+    return true;
+}
+
 int TChannel::RootByteCount() const {
     return FieldLength(Rec.Root);
 }

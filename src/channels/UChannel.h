@@ -65,6 +65,10 @@ public:
     // The bytes must not lie inside this record.
     void SetRootEncoded(QByteArrayView root, const QString& value);
     void SetCategoryEncoded(QByteArrayView category, const QString& value);
+    // Root and category together, as bytes of the name code page, keeping the name: false,
+    // with the record unchanged, when either is longer than its field or the name would no
+    // longer fit beside them. Taken together, a pair that fits is never refused half-way.
+    bool TrySetRootAndCategory(QByteArrayView root, QByteArrayView category);
 
     // The stored bytes of the three names, as the packing reads them (clamped to their
     // fields whatever the length and count bytes say).

@@ -3,6 +3,8 @@
 #include "channels/UChannelRec.h"
 #include "platform/UCodePages.h"
 
+#include <QStringList>
+
 namespace {
 
 TCodePageProvider& CodePageProvider() {
@@ -55,6 +57,38 @@ QByteArray EncodeName(const QString& text) {
 
 QString DecodeName(QByteArrayView bytes) {
     return DecodeFromCodePage(bytes, NameCodePage());
+}
+
+QString UnstorableNameCharacters(const QString& text) {
+    constexpr QChar replacement(QChar::ReplacementCharacter);
+    // Nearly every name converts whole; only then is it worth looking at each character.
+    if (!text.contains(replacement) && DecodeName(EncodeName(text)) == text)
+        return {};
+    QString found;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype len =
+            text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString one = text.mid(i, len);
+        i += len;
+        if (found.contains(one))
+            continue;
+        if (one == replacement || DecodeName(EncodeName(one)) != one)
+            found += one;
+    }
+    return found;
+}
+
+QString UnstorableNameMessage(const QString& characters) {
+    QStringList each;
+    for (qsizetype i = 0; i < characters.size();) {
+        const qsizetype len = characters[i].isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+        each << characters.mid(i, len);
+        i += len;
+    }
+    return QStringLiteral("Code page %1 cannot store these characters: %2")
+        .arg(NameCodePage())
+        .arg(each.join(QLatin1Char(' ')));
 }
 
 int NameByteLength(const QString& text) {

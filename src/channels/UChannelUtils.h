@@ -33,6 +33,15 @@ inline constexpr char16_t DefaultRootSeparator[] = u"   >>>>>>";
 QByteArray EncodeName(const QString& text);
 QString DecodeName(QByteArrayView bytes);
 
+// The characters of the text that the name code page cannot hold, each once, in the order
+// they first appear; empty when every character can be stored. The replacement character
+// counts among them: it stands for bytes that could not be read, and storing it would not
+// bring them back.
+QString UnstorableNameCharacters(const QString& text);
+// The message that refuses a name with such characters (as UnstorableNameCharacters gives
+// them), naming the code page in force.
+QString UnstorableNameMessage(const QString& characters);
+
 // The number of bytes of the text in the name code page.
 int NameByteLength(const QString& text);
 // True when the text takes more than the 25 bytes of one name field.

@@ -23,8 +23,13 @@ bool Assign(quint8& field, quint8 value) {
     return true;
 }
 
+bool SameNameFields(const TChannelRec& a, const TChannelRec& b) {
+    return std::memcmp(reinterpret_cast<const char*>(&a) + NamesBegin,
+                       reinterpret_cast<const char*>(&b) + NamesBegin, NamesEnd - NamesBegin) == 0;
+}
+
 bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChannel& from,
-              const TTakeOver& what) {
+              const TTakeOver& what, TApplyOrderResult& result) {
     bool changed = false;
     if (what.Names) {
         auto* to = reinterpret_cast<char*>(&now.Rec) + NamesBegin;
@@ -33,6 +38,17 @@ bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChanne
             // The reference's record is a valid one: its three names fit together as they are.
             std::memcpy(to, source, NamesEnd - NamesBegin);
             changed = true;
+        }
+        // The audio tracks stand under their channel's root and category in the viewer's
+        // tree; each keeps its own name.
+        const QByteArray root = from.RootBytes();
+        const QByteArray category = from.CategoryBytes();
+        for (TChannel* track : tracks) {
+            const TChannelRec before = track->Rec;
+            if (!track->TrySetRootAndCategory(root, category))
+                ++result.TracksKeptNames;
+            else if (!SameNameFields(before, track->Rec))
+                changed = true;
         }
     }
     const auto both = [&](auto set) {
@@ -77,7 +93,8 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const TChannels& refer
             continue;
         }
         order.push_back(row);
-        if (TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main, takeOver))
+        if (TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main, takeOver,
+                     result))
             result.Changed = true;
     }
     result.Matched = int(order.size());

@@ -5,7 +5,8 @@ class TChannelTreeModel;
 
 // What the paired channels take from the reference list besides its order.
 struct TTakeOver {
-    // Channel name, category and root, byte for byte as the reference has them.
+    // Channel name, category and root, byte for byte as the reference has them; the audio
+    // tracks take its category and root too.
     bool Names = false;
     // Channel group and EPG flags; the audio tracks follow their main channel.
     bool Group = false;
@@ -19,6 +20,9 @@ struct TApplyOrderResult {
     int New = 0;
     // Channels of the reference that the tree lacks.
     int Missing = 0;
+    // Audio tracks that keep their root and category although their channel took the
+    // reference's: their own names would not fit beside the new ones.
+    int TracksKeptNames = 0;
     // Whether the order or any byte changed: a reference that the list already follows
     // leaves it as it was.
     bool Changed = false;

@@ -577,12 +577,12 @@ void TChannelDocument::CommandAppend(bool asChecked) {
     AppendFile(AskAppendFileName(asChecked), asChecked);
 }
 
-void TChannelDocument::CommandSaveDVBViewer() {
+bool TChannelDocument::CommandSaveDVBViewer() {
     if (Settings().ConfirmSaveDVBViewer &&
         !FPrompt->AskConfirmation(QStringLiteral("Overwrite DVBViewer channel list?\r\n\r\n") +
                                   DescribeChanges(ChangesAgainstFile(DVBViewerFileName()))))
-        return;
-    SaveDVBViewer();
+        return false;
+    return SaveDVBViewer();
 }
 
 void TChannelDocument::CommandExport() {

@@ -80,7 +80,8 @@ public:
     void CommandFileSaveAs();
     void CommandSaveCheckedAs();
     void CommandAppend(bool asChecked);
-    void CommandSaveDVBViewer();
+    // True when the list was written (not declined, not failed).
+    bool CommandSaveDVBViewer();
     // "Changes...": what saving the tree would change in the list file (the file last loaded
     // or saved, or else the viewer's), shown in an information box.
     void CommandChanges();

@@ -4,6 +4,7 @@
 #include "channels/UChannelRec.h"
 #include "document/UChannelTreeModel.h"
 
+#include <QByteArray>
 #include <QSet>
 
 TChannelIdentity IdentityOf(const TChannel& channel) {
@@ -18,6 +19,10 @@ TChannelIdentity IdentityOf(const TChannel& channel) {
     return identity;
 }
 
+bool HasIdentity(const TChannel& c) {
+    return c.SID() != 0 || c.TID() != 0 || c.NID() != 0 || (c.Tuner() == ttIPTV && c.IPInt() != 0);
+}
+
 size_t qHash(const TChannelIdentity& identity, size_t seed) {
     return qHashMulti(seed, identity.Id, identity.Address, identity.Port);
 }
@@ -26,12 +31,23 @@ std::vector<int> FindDuplicateRows(const TChannelTreeModel& tree) {
     std::vector<int> rows;
     QSet<TChannelIdentity> seen;
     seen.reserve(tree.TopCount());
+    QSet<QByteArray> seenRecords;
     for (int row = 0; row < tree.TopCount(); ++row) {
-        const TChannelIdentity identity = IdentityOf(*tree.ChannelAt(row));
-        if (seen.contains(identity))
+        const TChannel& channel = *tree.ChannelAt(row);
+        bool repeat = false;
+        if (HasIdentity(channel)) {
+            const TChannelIdentity identity = IdentityOf(channel);
+            repeat = seen.contains(identity);
+            if (!repeat)
+                seen.insert(identity);
+        } else {
+            const QByteArray record = channel.ToBytes();
+            repeat = seenRecords.contains(record);
+            if (!repeat)
+                seenRecords.insert(record);
+        }
+        if (repeat)
             rows.push_back(row);
-        else
-            seen.insert(identity);
     }
     return rows;
 }

@@ -22,10 +22,15 @@ struct TChannelIdentity {
 };
 
 TChannelIdentity IdentityOf(const TChannel& channel);
+// Without a service, transport stream or network ID a channel (a stream, one made by hand)
+// has no identity worth the name: its all-zero IDs do not tell it from any other such
+// channel. An IPTV channel still has its address.
+bool HasIdentity(const TChannel& channel);
 size_t qHash(const TChannelIdentity& identity, size_t seed = 0);
 
 // The rows of the top-level nodes whose channel duplicates the channel of an earlier node,
-// in tree order: of three equal channels the second and the third.
+// in tree order: of three equal channels the second and the third. Channels without an
+// identity repeat one another only when their records are the same byte for byte.
 std::vector<int> FindDuplicateRows(const TChannelTreeModel& tree);
 
 // Ticks exactly those nodes and unticks every other, so that "Delete Checked" then removes

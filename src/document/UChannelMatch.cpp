@@ -40,12 +40,6 @@ bool SameGroupBytes(const TChannelGroup& a, const TChannelGroup& b) {
     return true;
 }
 
-// Without any of the three IDs a channel has no identity worth the name (an IPTV channel
-// still has its address).
-bool HasIdentity(const TChannel& c) {
-    return c.SID() != 0 || c.TID() != 0 || c.NID() != 0 || (c.Tuner() == ttIPTV && c.IPInt() != 0);
-}
-
 QString NameKey(const TChannel& c) {
     return c.Root().toCaseFolded() + QChar(0) + c.Name().toCaseFolded();
 }

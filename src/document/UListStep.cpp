@@ -18,6 +18,15 @@ quint8 FlagsOf(const TChannel& c) {
     return quint8(c.State) | (c.IsChecked ? 4 : 0) | (c.IsBookMarked ? 8 : 0);
 }
 
+// The bits of the flag byte that differ between a and b, whole fields at a time: the state's
+// two bits go together, since half a state is another state.
+quint8 ChangedFlagBits(quint8 a, quint8 b) {
+    quint8 mask = quint8((a ^ b) & 12);
+    if ((a & 3) != (b & 3))
+        mask |= 3;
+    return mask;
+}
+
 void SetFlags(TChannel& c, quint8 flags) {
     c.State = TChannelState(flags & 3);
     c.IsChecked = (flags & 4) != 0;
@@ -166,9 +175,10 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
             step->FRecChannels.push_back(channel);
             step->FRecs.push_back(before.FRecs[size_t(i)]);
         }
-        if (FlagsOf(*c) != before.FFlags[size_t(i)]) {
+        if (const quint8 mask = ChangedFlagBits(FlagsOf(*c), before.FFlags[size_t(i)])) {
             step->FFlagChannels.push_back(channel);
-            step->FFlags.push_back(before.FFlags[size_t(i)]);
+            step->FFlagMasks.push_back(mask);
+            step->FFlags.push_back(before.FFlags[size_t(i)] & mask);
         }
     };
     for (int i = 0; i < range.First; ++i)
@@ -271,10 +281,13 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
 
     for (size_t i = 0; i < FRecChannels.size(); ++i)
         std::swap(FRecChannels[i]->Rec, FRecs[i]);
+    // Ticks and bookmarks are no steps of their own: one set after this step, on a channel
+    // whose state the step changed, stays as it is.
     for (size_t i = 0; i < FFlagChannels.size(); ++i) {
         const quint8 current = FlagsOf(*FFlagChannels[i]);
-        SetFlags(*FFlagChannels[i], FFlags[i]);
-        FFlags[i] = current;
+        const quint8 mask = FFlagMasks[i];
+        SetFlags(*FFlagChannels[i], quint8((current & ~mask) | FFlags[i]));
+        FFlags[i] = current & mask;
     }
 
     if (FTreeRange.Present && FTreeIsOrder) {
@@ -301,5 +314,5 @@ size_t TListStep::MemoryBytes() const {
            FOwned.capacity() * sizeof(FOwned[0]) + FOwned.size() * sizeof(TChannel) +
            FRecChannels.capacity() * sizeof(TChannel*) + FRecs.capacity() * sizeof(TChannelRec) +
            FFlagChannels.capacity() * sizeof(TChannel*) + FFlags.capacity() +
-           FTreeStretch.capacity() * sizeof(qint32);
+           FFlagMasks.capacity() + FTreeStretch.capacity() * sizeof(qint32);
 }

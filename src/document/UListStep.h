@@ -75,10 +75,12 @@ private:
     TRange FListRange;
     std::vector<TChannel*> FListStretch;
     std::vector<std::unique_ptr<TChannel>> FOwned;
-    // Records and flags (state, tick, bookmark) of channels on both sides.
+    // Records and flags (state, tick, bookmark) of channels on both sides; of the flags only
+    // the bits the step changed (FFlagMasks), so that what changed since is left alone.
     std::vector<TChannel*> FRecChannels;
     std::vector<TChannelRec> FRecs;
     std::vector<TChannel*> FFlagChannels;
+    std::vector<quint8> FFlagMasks;
     std::vector<quint8> FFlags;
     // The tree's stretch on the held side. When both sides hold the same nodes there (a
     // move), FTreeIsOrder: for each place, the place in the list's stretch of the node that

@@ -2,17 +2,20 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
 #include "icons/UIcons.h"
 #include "iptv/UIPTVManager.h"
-#include "document/UChannelDocument.h"
-#include "document/UChannelTreeModel.h"
+#include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 #include "viewer/UViewerEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -27,6 +30,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -279,23 +285,51 @@ void TfrmMakeIPTVXepg::tiSaveEnabledTimer() {
     btnSaveDVBViewer->setEnabled(allowed);
 }
 
-void TfrmMakeIPTVXepg::SaveToDVBViewer() {
-    FIPTVManager->DoExport(GetProgramDataFolder() + QStringLiteral("iptv.txt"));
-    {
-        // The list in memory now differs from the viewer's file, and iptv.txt already names
-        // the new IDs: if the save below is declined or fails, ending the program must still
-        // ask.
-        TListChange change(FDocument, QStringLiteral("IPTV Network IDs"));
-        FIPTVManager->ApplyNewNIDs(FDocument.Channels());
+bool TfrmMakeIPTVXepg::SaveToDVBViewer() {
+    // The mapping tells the external guide which network IDs channels.dat holds: it may only
+    // change together with that file. It is written whole beside its place first, so that a
+    // folder or disk that refuses it stops the save before anything changed, and it takes its
+    // place only once the viewer's list is saved.
+    const QString mappingFile = GetProgramDataFolder() + QStringLiteral("iptv.txt");
+    const QString prepared = mappingFile + QStringLiteral(".new");
+    if (!FNewNIDsApplied)
+        FMapping = FIPTVManager->ExportText();
+    WriteFileAtomically(prepared, FMapping);
+    if (!FListSaved) {
+        if (!FNewNIDsApplied) {
+            // The list in memory differs from the viewer's file from here on: if the save
+            // below is declined or fails, ending the program must still ask.
+            TListChange change(FDocument, QStringLiteral("IPTV Network IDs"));
+            FIPTVManager->ApplyNewNIDs(FDocument.Channels());
+            FNewNIDsApplied = true;
+        }
+        FListSaved = FDocument.CommandSaveDVBViewer();
+        DisplayTreeViewFirst();
+        if (!FListSaved) {
+            QFile::remove(prepared);
+            return false;
+        }
     }
-    FDocument.CommandSaveDVBViewer();
-    DisplayTreeViewFirst();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(prepared.toStdU16String()),
+                            std::filesystem::path(mappingFile.toStdU16String()), error);
+    if (error) {
+        QFile::remove(prepared);
+        throw EWriteError(
+            QStringLiteral("Cannot write file \"%1\". %2\r\nThe channel list was saved; save again "
+                           "to write the file once the cause is mended.")
+                .arg(QDir::toNativeSeparators(mappingFile),
+                     QString::fromLocal8Bit(error.message())));
+    }
+    return true;
 }
 
 void TfrmMakeIPTVXepg::btnSaveDVBViewerClick() {
     if (!FIsCalculated || FIsSaved)
         return;
-    SaveToDVBViewer();
+    // A declined or failed save leaves the calculation to be saved again.
+    if (!SaveToDVBViewer())
+        return;
     FIsSaved = true;
     tiSaveEnabled->stop();
     btnSaveDVBViewer->setEnabled(false);

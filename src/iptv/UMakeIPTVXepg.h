@@ -43,8 +43,9 @@ public:
     void tiSaveEnabledTimer();
     // Fills tvIPTV from the manager's groups in one batch; true when every group is unique.
     bool DisplayTreeViewFirst();
-    // iptv.txt, the new network IDs into the list, the viewer's list saved, the tree redrawn.
-    void SaveToDVBViewer();
+    // The new network IDs into the list, the viewer's list saved, the tree redrawn, and only
+    // then iptv.txt. False when the save was declined or failed: the window may save again.
+    bool SaveToDVBViewer();
     // The closing question; true when the window may close.
     bool FormCloseQuery();
 
@@ -81,4 +82,10 @@ private:
     std::unique_ptr<TIPTVManager> FIPTVManager;
     bool FIsCalculated = false;
     bool FIsSaved = false;
+    // A save declined or failed half-way is taken up again where it stopped: the IDs are
+    // applied once, the mapping is the one made before that, and a list already saved is not
+    // saved a second time.
+    bool FNewNIDsApplied = false;
+    bool FListSaved = false;
+    QByteArray FMapping;
 };

@@ -76,10 +76,15 @@ void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
     }
     if (result.Changed)
         Q_EMIT document.ChannelsChanged();
-    ShowInfoMessage(QStringLiteral("Order applied from %1:\r\nMatched: %2\r\nNew (checked, at the "
-                                   "end): %3\r\nIn that list but missing here: %4")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(result.Matched)
-                        .arg(result.New)
-                        .arg(result.Missing));
+    QString summary = QStringLiteral("Order applied from %1:\r\nMatched: %2\r\nNew (checked, at "
+                                     "the end): %3\r\nIn that list but missing here: %4")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(result.Matched)
+                          .arg(result.New)
+                          .arg(result.Missing);
+    if (result.TracksKeptNames > 0)
+        summary += QStringLiteral("\r\nAudio tracks that keep their root and category (their "
+                                  "names would not fit beside the new ones): %1")
+                       .arg(result.TracksKeptNames);
+    ShowInfoMessage(summary);
 }

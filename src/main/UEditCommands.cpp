@@ -8,6 +8,7 @@
 #include "document/UCheckedTreeViewHelper.h"
 #include "main/USetEPGFlags.h"
 #include "main/USetGroup.h"
+#include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
@@ -137,6 +138,10 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
         ShowErrorMessage(QStringLiteral("Name is too long"));
         return false;
     }
+    if (const QString unstorable = UnstorableNameCharacters(text); !unstorable.isEmpty()) {
+        ShowErrorMessage(UnstorableNameMessage(unstorable));
+        return false;
+    }
     TChannelTreeModel& tree = FDocument.Tree();
     const bool root = mode == emRoot;
     TListChange change(FDocument,
@@ -200,8 +205,13 @@ void TEditCommands::EditChannelName(const QModelIndex& node, const QString& text
     TChannel* channel = tree.ChannelOf(node);
     if (!channel)
         return;
-    TListChange change(FDocument, QStringLiteral("Edit Channel Name"));
-    if (!text.isEmpty()) {
+    // The name as shown is not always its bytes (a code page that cannot read them shows
+    // replacement characters): setting it again would rewrite them.
+    if (!text.isEmpty() && text != channel->Name()) {
+        const QString unstorable = UnstorableNameCharacters(text);
+        if (!unstorable.isEmpty())
+            throw EChannelException(UnstorableNameMessage(unstorable));
+        TListChange change(FDocument, QStringLiteral("Edit Channel Name"));
         channel->SetName(text);
         tree.RefreshNode(tree.GetActualChannelNo(node));
     }

@@ -44,6 +44,15 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     lblFree->setMinimumWidth(
         lblFree->fontMetrics().horizontalAdvance(QStringLiteral("Free: -999 bytes")));
 
+    // Says at once which typed characters the code page would turn into "?".
+    lblUnstorable = new QLabel(this);
+    lblUnstorable->setObjectName(QStringLiteral("lblUnstorable"));
+    lblUnstorable->setWordWrap(true);
+    QPalette warning = lblUnstorable->palette();
+    warning.setColor(QPalette::WindowText, Qt::red);
+    lblUnstorable->setPalette(warning);
+    lblUnstorable->hide();
+
     auto* buttons = new QDialogButtonBox(this);
     btnOk = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -66,6 +75,7 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblNameType);
     layout->addLayout(nameRow);
+    layout->addWidget(lblUnstorable);
     layout->addWidget(buttons);
     layout->addWidget(lblTooLongNames);
     layout->addWidget(meChannels, 1);
@@ -125,9 +135,9 @@ void TfrmEditName::FormShow() {
         meChannels->setFixedHeight(Scaled(ChannelNameListHeight));
         resize(width(), Scaled(ChannelNameHeight));
         // setText runs the change step through textChanged only when the text differs.
-        const QString name = FChannelToEdit ? FChannelToEdit->Name() : QString();
+        FInitialName = FChannelToEdit ? FChannelToEdit->Name() : QString();
         const QSignalBlocker block(edtName);
-        edtName->setText(name);
+        edtName->setText(FInitialName);
     } else {
         FListChecked.clear();
         FLengths.clear();
@@ -181,9 +191,24 @@ void TfrmEditName::edtNameChange() {
         meChannels->setPlainText(tooLong.join(QLatin1Char('\n')));
     }
     lblFree->setText(QStringLiteral("Free: %1 bytes").arg(FFree));
+
+    // A name read in another code page may hold characters this one cannot write back; as
+    // long as the user leaves it as it is, nothing is written.
+    const bool unchanged = FEditMode == emChannelName && text == FInitialName;
+    FUnstorable = unchanged ? QString() : UnstorableNameCharacters(text);
+    lblUnstorable->setText(FUnstorable.isEmpty() ? QString() : UnstorableNameMessage(FUnstorable));
+    lblUnstorable->setVisible(!FUnstorable.isEmpty());
 }
 
 void TfrmEditName::btnOkClick() {
+    // Such characters would be stored as "?": the user decides what to write instead.
+    if (!FUnstorable.isEmpty()) {
+        ShowErrorMessage(UnstorableNameMessage(FUnstorable) +
+                         QStringLiteral("\r\nChange the name, or choose the code page of your "
+                                        "names under Options, Codepage (Advanced)..."));
+        edtName->setFocus();
+        return;
+    }
     // A root or category goes into one name field of every listed channel; what does not fit
     // that field cannot be stored at all. Names that no longer fit beside it are the
     // command's to refuse.

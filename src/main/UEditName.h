@@ -41,6 +41,9 @@ public:
 
     // The free-byte count shown now.
     int FreeBytes() const { return FFree; }
+    // The typed characters that the name code page cannot hold; OK is refused while there
+    // are any. A channel's name left as it was is never refused: it changes nothing.
+    const QString& UnstorableCharacters() const { return FUnstorable; }
 
     // Sizes given at 96 dots per inch, scaled to the screen the dialog is on.
     int Scaled(int pixels) const;
@@ -64,6 +67,7 @@ private:
     QLabel* lblNameType = nullptr;
     QLineEdit* edtName = nullptr;
     QLabel* lblFree = nullptr;
+    QLabel* lblUnstorable = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
     QLabel* lblTooLongNames = nullptr;
@@ -78,5 +82,8 @@ private:
     // FullName of a listed channel, made the first time it is too long.
     std::vector<QString> FFullNames;
     int FFree = 0;
+    // Channel name mode: the name as the dialog opened with it.
+    QString FInitialName;
+    QString FUnstorable;
     bool FShown = false;
 };

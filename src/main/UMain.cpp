@@ -150,7 +150,7 @@ void TfrmMain::ConnectCommands() {
         connect(action, &QAction::triggered, this,
                 [this, member] { RunGuarded([this, member] { (this->*member)(); }); });
     };
-    const auto fileCommand = [this, doc](QAction* action, void (TChannelDocument::*member)()) {
+    const auto fileCommand = [this, doc](QAction* action, auto member) {
         connect(action, &QAction::triggered, this,
                 [doc, member] { RunGuarded([doc, member] { (doc->*member)(); }); });
     };

@@ -139,12 +139,12 @@ void TfrmMain::CreateActions() {
 
     actChecking = MakeAction("actChecking", QStringLiteral("By channel properties..."),
                              key(ctrl | Qt::Key_P));
-    actCheckingByCategoryAndRoot =
-        MakeAction("actCheckingByCategoryAndRoot", QStringLiteral("By Root and Category..."),
-                   key(ctrl | Qt::Key_R));
-    // Ctrl+R belongs to "Structure"; here it is shown in the menu and works only while that
-    // menu has the focus, so that the two never compete.
-    actCheckingByCategoryAndRoot->setShortcutContext(Qt::WidgetShortcut);
+    // Ctrl+R is "Structure"'s, whose menu comes first in the menu bar. This menu still shows
+    // it beside "By Root and Category...", as text only: a second shortcut of the same keys
+    // would make every press ambiguous, and then neither command runs.
+    actCheckingByCategoryAndRoot = MakeAction("actCheckingByCategoryAndRoot",
+                                              QStringLiteral("By Root and Category...\tCtrl+R"));
+    actCheckingByCategoryAndRoot->setToolTip(QStringLiteral("By Root and Category"));
     actCheckDuplicates = MakeAction(
         "actCheckDuplicates", QStringLiteral("By Duplicates"), {},
         QStringLiteral("Checks every channel that repeats an earlier one|Checks every channel "

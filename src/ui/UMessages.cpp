@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <deque>
 
 namespace {
@@ -81,6 +82,14 @@ bool ShowBox(TMessageKind kind, const QString& text) {
     return box.clickedButton() == yes;
 }
 
+// The suffix of the filter's first pattern ("CSV file (*.csv)" gives "csv"); "dat", the
+// channel lists' own, when the filter names none.
+QString DefaultSuffixOf(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("dat");
+}
+
 } // namespace
 
 void ShowInfoMessage(const QString& text) {
@@ -106,8 +115,9 @@ QString AskOpenFileName(QWidget* parent, const QString& title, const QString& fo
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // A name typed without an extension means the channel list of that name, as when saving.
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    // A name typed without an extension means the file of that name of the kind asked for
+    // (the channel list of that name), as when saving.
+    dialog.setDefaultSuffix(DefaultSuffixOf(filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -121,7 +131,8 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& fo
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own overwrite question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    // A name typed without a suffix gets the one of the kind of file being saved.
+    dialog.setDefaultSuffix(DefaultSuffixOf(filter));
     if (!suggestedName.isEmpty())
         dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -62,6 +62,9 @@ void DetectFolders() {
     Settings().DVBViewerDataFolder = viewerFolder;
     Settings().DefaultWorkFolder =
         GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
+    // The open and save dialogs start in it; one that does not exist sends them to wherever
+    // the process happens to run. A folder that cannot be made only costs that start.
+    QDir().mkpath(Settings().DefaultWorkFolder);
 }
 
 int GetServiceState(const QString& machineName, const QString& serviceName) {

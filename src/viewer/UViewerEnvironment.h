@@ -27,7 +27,7 @@ TAutomationClient ConnectToViewer();
 // running. Errors of the automation call are raised.
 QString GetViewerDataFolder();
 // DVBViewerDataFolder := the running viewer's folder, DefaultWorkFolder := the program data
-// folder + "Channels" + separator.
+// folder + "Channels" + separator, which is created when missing.
 void DetectFolders();
 
 // The service's current state number on that machine, or -1.

@@ -186,6 +186,39 @@ private Q_SLOTS:
         QCOMPARE(F.TickedNames(), QString());
     }
 
+    // With the names, the audio tracks take their channel's new root and category (the viewer
+    // shows them under it) and keep their own names; a track whose name would not fit beside
+    // the new ones keeps all three, and the summary counts it.
+    void audioTracksTakeTheRootAndCategoryWithTheNames() {
+        const QString root = u"Astra 19.2E Satellite Pos"_s; // 25 bytes
+        const QString category = u"Public broadcasters ARD25"_s;
+        const QString longTrack = u"A second language track of forty bytes!"_s;
+        QCOMPARE(longTrack.size(), 39);
+        QVERIFY(F.Load(F.Path(), {Sat(u"A"_s, 1), Sat(u"A en"_s, 1).SubChannel().AudioPID(7),
+                                  Sat(longTrack, 1).SubChannel().AudioPID(8), Sat(u"B"_s, 2)}));
+        QVERIFY(
+            WriteChannelFile(F.Path(u"ref.dat"_s),
+                             {Sat(u"B"_s, 2), Sat(u"Alpha"_s, 1).Root(root).Category(category)}));
+
+        Run(F.Path(u"ref.dat"_s), {u"chbNames"_s}, true);
+        QCOMPARE(Order(), u"B Alpha+A en+"_s + longTrack);
+        const TChannel* main = F.Tree().ChannelAt(1);
+        const TChannel* track = F.Tree().SubChannelsAt(1)[0];
+        const TChannel* kept = F.Tree().SubChannelsAt(1)[1];
+        QCOMPARE(main->Root() + u'|' + main->Category(), root + u'|' + category);
+        QCOMPARE(track->Root() + u'|' + track->Category(), root + u'|' + category);
+        QCOMPARE(kept->Root() + u'|' + kept->Category(), u"Astra|Cat"_s);
+        QCOMPARE(kept->Name(), longTrack);
+        QVERIFY(TDialogSeam::ShownTexts().value(0).endsWith(
+            u"\r\nAudio tracks that keep their root and category (their names would not fit "
+            "beside the new ones): 1"_s));
+
+        // One step takes the tracks' names back with the rest.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(F.Tree().SubChannelsAt(0)[0]->Root(), u"Astra"_s);
+        QVERIFY(!F->Document().IsModified());
+    }
+
     // Equal identities (the same channel twice) are told apart by name, and in order.
     void repeatedIdentitiesArePairedByName() {
         TChannels reference;

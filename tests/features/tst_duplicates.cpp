@@ -37,6 +37,11 @@ TChannelRecBuilder Ip(const char* name, quint16 sid, quint8 lastByte, quint32 po
         .Video();
 }
 
+// Streams and channels made by hand carry no IDs at all.
+TChannelRecBuilder Stream(const char* name) {
+    return TChannelRecBuilder().Name(QLatin1String(name)).TunerType(5).Video();
+}
+
 QString TickedNames(const TChannelTreeModel& tree) {
     QStringList names;
     for (int row = 0; row < tree.TopCount(); ++row)
@@ -86,6 +91,21 @@ private Q_SLOTS:
             << QList<TChannelRec>{Ip("I1", 9, 1, 1234), Ip("I2", 9, 2, 1234)} << QString();
         QTest::newRow("IPTV, same address and port, other service")
             << QList<TChannelRec>{Ip("I1", 9, 1, 1234), Ip("I2", 10, 1, 1234)} << QString();
+        // Without IDs nothing tells such channels apart but their records: only the same
+        // record twice is a repeat.
+        QTest::newRow("no IDs, other names")
+            << QList<TChannelRec>{Stream("S1"), Stream("S2"), Stream("S3")} << QString();
+        QTest::newRow("no IDs, same name, other frequency")
+            << QList<TChannelRec>{Sat("H", 0, 0, 0).Frequency(11494),
+                                  Sat("H", 0, 0, 0).Frequency(12188)}
+            << QString();
+        QTest::newRow("no IDs, the same record twice")
+            << QList<TChannelRec>{Stream("S"), Sat("A", 1), Stream("S"), Stream("T")} << u"S"_s;
+        // An IPTV channel without IDs still has its address and port.
+        QTest::newRow("IPTV without IDs, same address and port")
+            << QList<TChannelRec>{Ip("I1", 0, 1, 1234).Ids(0, 0, 0),
+                                  Ip("I2", 0, 1, 1234).Ids(0, 0, 0)}
+            << u"I2"_s;
         // The third equals the first, not the second between them.
         QTest::newRow("IPTV triple with one other port")
             << QList<TChannelRec>{Ip("I1", 9, 1, 1234), Ip("I2", 9, 1, 1235), Ip("I3", 9, 1, 1234),
@@ -125,8 +145,8 @@ private Q_SLOTS:
     void cleanup() { F.Cleanup(); }
 
     // The whole road: the menu command ticks the repeats (audio tracks are not nodes of
-    // their own and play no part), the status bar says how many, the list stays unchanged,
-    // and "Delete Checked" then leaves one of each.
+    // their own and play no part; streams without IDs only when repeated byte for byte), the status
+    // bar says how many, the list stays unchanged, and "Delete Checked" then leaves one of each.
     void theMenuCommandTicksRepeatsSoThatDeleteCheckedRemovesThem() {
         QAction* action = F.Action(u"actCheckDuplicates"_s);
         QVERIFY(action);
@@ -138,6 +158,8 @@ private Q_SLOTS:
             Sat("B", 2),        Sat("A2", 1),
             Ip("I1", 9, 1, 80), Ip("J", 9, 1, 81),
             Sat("A3", 1),       Ip("I2", 9, 1, 80),
+            Stream("S1"),       Stream("S2"),
+            Stream("S1"),
         };
         QVERIFY(F.Load(F.Path(), records));
         const QByteArray before = MakeChannelFile(records);
@@ -146,8 +168,8 @@ private Q_SLOTS:
         const QMenu* menu = F.Child<QMenu>("mnCheck");
         QVERIFY(menu && menu->actions().contains(action));
         QVERIFY(F.Trigger(u"actCheckDuplicates"_s, {.UpdateActionsFirst = true}));
-        QCOMPARE(F.TickedNames(), u"A2 A3 I2"_s);
-        QCOMPARE(F->statusBar()->currentMessage(), u"Duplicates checked: 3"_s);
+        QCOMPARE(F.TickedNames(), u"A2 A3 I2 S1"_s);
+        QCOMPARE(F->statusBar()->currentMessage(), u"Duplicates checked: 4"_s);
         QVERIFY(!F->Document().IsModified());
         QVERIFY(TDialogSeam::Shown().empty());
 
@@ -156,7 +178,7 @@ private Q_SLOTS:
         QStringList left;
         for (int row = 0; row < F.Tree().TopCount(); ++row)
             left << F.Tree().ChannelAt(row)->Name();
-        QCOMPARE(left.join(u' '), u"A1 B I1 J"_s);
+        QCOMPARE(left.join(u' '), u"A1 B I1 J S1 S2"_s);
         QCOMPARE(F.Tree().SubChannelsAt(0).size(), size_t(1));
 
         // Once they are gone, the command finds nothing and says so.

@@ -549,9 +549,10 @@ private Q_SLOTS:
         QVERIFY(!Doc().IsModified());
     }
 
-    // Ticks are no step, but an undo gives back the ticks its step took, and leaves the ticks
-    // the user set since.
-    void undoGivesBackTheTicksItsStepChanged() {
+    // Ticks and bookmarks are no step, but an undo gives back the ticks its step took, and
+    // leaves the ticks and bookmarks the user set since, also on the channels whose tick the
+    // step changed.
+    void undoGivesBackTheTicksItsStepChangedAndNothingElse() {
         Load();
         Action("actKeepMovedChannelsChecked")->trigger();
         QVERIFY(!Action("actKeepMovedChannelsChecked")->isChecked());
@@ -562,13 +563,23 @@ private Q_SLOTS:
         QCOMPARE(CheckedCount(), 0);
         CheckNode(Tree().NodeIndex(7));
         const QString mine = F.TickedNames();
+        // RTL, moved and unticked by the step, gets a bookmark.
+        Select(Tree().NodeIndex(0));
+        QVERIFY(F.Trigger(u"actToggleBookmark"_s, {.UpdateActionsFirst = true}));
+        TChannel* rtl = Tree().ChannelAt(0);
+        QCOMPARE(rtl->Name(), u"RTL"_s);
+        QVERIFY(rtl->IsBookMarked);
 
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(F.TickedNames(), ticked + u' ' + mine);
         QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), u"Checked: 3"_s);
+        QVERIFY(rtl->IsChecked);
+        QVERIFY(rtl->IsBookMarked);
         QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(F.TickedNames(), mine);
         QCOMPARE(ticked, u"RTL Stream 2"_s);
+        QVERIFY(!rtl->IsChecked);
+        QVERIFY(rtl->IsBookMarked);
     }
 
     // Swapping two audio tracks keeps the main channel and changes only the order of its

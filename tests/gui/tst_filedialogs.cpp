@@ -3,6 +3,7 @@
 #include "common/MainWindowFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "document/UCsvExport.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 
@@ -103,6 +104,39 @@ private Q_SLOTS:
         QCOMPARE(Names(), names);
         if (command == u"actFileOpen"_s)
             QCOMPARE(F->Document().FileName(), F.Path(u"work.dat"_s));
+    }
+
+    // The export's table is a ".csv" file whatever the list files' suffix is, unless the user
+    // typed a suffix of his own.
+    void exportTypedWithoutSuffixWritesCsv_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << u"listing"_s << u"listing.csv"_s;
+        QTest::newRow("a suffix of its own") << u"listing.txt"_s << u"listing.txt"_s;
+    }
+    void exportTypedWithoutSuffixWritesCsv() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Settings().DoInfoFileSaved = false;
+        bool accepted = false;
+        const auto modal = WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(typed);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
+            if (!accepted)
+                dialog->reject();
+        });
+        QVERIFY(F.Trigger(u"actExport"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(accepted);
+        QFile file(F.Path(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(F.Path(written)));
+        QCOMPARE(file.readAll(), CsvExport::ChannelsAsCsv(F.Tree(), false));
+        QVERIFY(!QFile::exists(F.Path(u"listing.dat"_s)));
     }
 };
 

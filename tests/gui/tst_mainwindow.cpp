@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -534,6 +536,47 @@ private Q_SLOTS:
         QVERIFY(Action(u"actViewStructure"_qs)->isChecked());
         QVERIFY(F.Child<QTreeView>("tvStructure")->isVisible());
         QVERIFY(!F.Child<QTextEdit>("reChannelInfo")->isVisible());
+    }
+
+    // Two commands on one key make Qt run neither. Ctrl+R is "Structure"'s wherever the focus
+    // is; the Check/Uncheck menu still shows it beside "By Root and Category...", as text.
+    void everyShortcutRunsOneCommand_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("channel tree") << u"tvChannels"_qs;
+        QTest::newRow("menu bar, after Alt") << u"menu bar"_qs;
+        QTest::newRow("the window itself") << u"window"_qs;
+    }
+    void everyShortcutRunsOneCommand() {
+        QFETCH(QString, focus);
+        QHash<QKeySequence, QString> owner;
+        for (QAction* action : F->actions())
+            for (const QKeySequence& key : action->shortcuts()) {
+                QVERIFY2(!owner.contains(key), qPrintable(key.toString() + u": "_qs + owner[key] +
+                                                          u", "_qs + action->objectName()));
+                owner.insert(key, action->objectName());
+            }
+        QCOMPARE(owner.value(QKeySequence(Qt::CTRL | Qt::Key_R)), u"actViewStructure"_qs);
+        QAction* byRoot = Action(u"actCheckingByCategoryAndRoot"_qs);
+        QVERIFY(F.Child<QMenu>("mnCheck")->actions().contains(byRoot));
+        QCOMPARE(byRoot->text(), u"By Root and Category...\tCtrl+R"_qs);
+
+        LoadFive();
+        QVERIFY(Trigger(u"actViewChannelInfo"_qs));
+        QApplication::setActiveWindow(&F.Main());
+        QVERIFY(QTest::qWaitForWindowActive(&F.Main()));
+        if (focus == u"tvChannels"_qs) {
+            View()->setFocus();
+        } else if (focus == u"menu bar"_qs) {
+            QTest::keyClick(F->windowHandle(), Qt::Key_Alt);
+            QCOMPARE(QApplication::focusWidget(), F->menuBar());
+        } else {
+            F->setFocus();
+            QCOMPARE(QApplication::focusWidget(), &F.Main());
+        }
+        QTest::keyClick(F->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(Action(u"actViewStructure"_qs)->isChecked());
+        QVERIFY(F.Child<QTreeView>("tvStructure")->isVisible());
+        QVERIFY(TDialogSeam::Shown().empty());
     }
 
     void iptvCommandNeedsIptvChannels() {

@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "main/UMain.h"
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
@@ -13,10 +14,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -25,6 +28,16 @@ namespace {
 // "Первый" and its audio track "Второй", as the bytes a Russian viewer stores (1251).
 const QByteArray FirstCyrillic("\xCF\xE5\xF0\xE2\xFB\xE9");
 const QByteArray SecondCyrillic("\xC2\xF2\xEE\xF0\xEE\xE9");
+// "München" as Latin-1 and 1252 store it: not UTF-8.
+const QByteArray MuenchenLatin1("M\xFCnchen");
+
+// Types the text into the window's focused control, one key per character, as a keyboard
+// of that script would (the text rides on each key press).
+void Type(QWidget* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
 
 } // namespace
 
@@ -114,6 +127,143 @@ private Q_SLOTS:
         const QByteArray bytesBefore = channel->ToBytes();
         QVERIFY_THROWS_EXCEPTION(EChannelException, channel->SetName(accented + u'!'));
         QCOMPARE(channel->ToBytes(), bytesBefore);
+    }
+
+    // A name left as it was in the dialog is no edit, however the code page reads its bytes:
+    // no step, no unsaved mark, and the bytes on disk stay.
+    void unchangedNameChangesNothing_data() {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("nameBytes");
+        QTest::newRow("65001, Latin-1 bytes") << QStringLiteral("65001") << MuenchenLatin1;
+        QTest::newRow("932, a lead byte without its pair")
+            << QStringLiteral("932") << QByteArray("TV\x82 1");
+        QTest::newRow("1252, bytes of 1251") << QStringLiteral("1252") << FirstCyrillic;
+    }
+    void unchangedNameChangesNothing() {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, nameBytes);
+        const QString path = F.Path(QStringLiteral("names.dat"));
+        const QByteArray original = MakeChannelFile(
+            {TChannelRecBuilder().NameBytes(nameBytes).Root(QStringLiteral("Astra")).Video()});
+        QVERIFY(WriteWholeFile(path, original));
+        F->Document().LoadChannelList(path);
+        ForceCodePage(codePage);
+        QCOMPARE(Settings().ForcedCodePage, codePage.toInt());
+        MainTreeView().Select(F.Tree().NodeIndex(0));
+
+        QString shown;
+        bool closed = false;
+        const auto modal = WhenModal(
+            [&](QWidget* w) {
+                shown = Child<QLineEdit>(w, "edtName")->text();
+                QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+                closed = !w->isVisible();
+            },
+            {.Poll = true});
+        QVERIFY(F.Trigger(QStringLiteral("actEditChannelName"), {.UpdateActionsFirst = true}));
+        QVERIFY(modal->Ran());
+        QCOMPARE(shown, F->Channels().Channel(0)->Name());
+        QVERIFY(closed);
+        QVERIFY(TDialogSeam::ShownTexts().isEmpty());
+
+        QVERIFY(!F->Document().IsModified());
+        F->UpdateActions();
+        QVERIFY(!F.Action(QStringLiteral("actUndo"))->isEnabled());
+        const QString copy = F.Path(QStringLiteral("copy.dat"));
+        F->Document().SaveChannelList(copy, false);
+        QCOMPARE(ReadWholeFile(copy), original);
+    }
+
+    // What the code page cannot hold is named as it is typed, and OK is refused until it is
+    // gone: nothing is stored as "?". Then the name is taken as usual.
+    void unstorableCharactersAreNamedAndRefused_data() {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("field"); // 0 root, 1 category, 2 channel name
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        const QString greek = QStringLiteral("\u03a9\u03bc\u03ad\u03b3\u03b1 TV");
+        const QString listed = QStringLiteral("\u03a9 \u03bc \u03ad \u03b3 \u03b1");
+        QTest::newRow("channel name, Greek in 1252")
+            << QStringLiteral("1252") << QStringLiteral("actEditChannelName") << 2 << true << greek
+            << listed;
+        QTest::newRow("roots, Greek in 1252")
+            << QStringLiteral("1252") << QStringLiteral("actRenameRoots") << 0 << true << greek
+            << listed;
+        QTest::newRow("categories, Greek in 1252")
+            << QStringLiteral("1252") << QStringLiteral("actRenameCategories") << 1 << true << greek
+            << listed;
+        // Bytes UTF-8 cannot read show as the replacement character; kept in an edited name
+        // it would replace them for good.
+        QTest::newRow("channel name edited around unreadable bytes in 65001")
+            << QStringLiteral("65001") << QStringLiteral("actEditChannelName") << 2 << false
+            << QStringLiteral(" HD") << QStringLiteral("\ufffd");
+    }
+    void unstorableCharactersAreNamedAndRefused() {
+        QFETCH(QString, codePage);
+        QFETCH(QString, command);
+        QFETCH(int, field);
+        QFETCH(bool, replace);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        const QString path = F.Path(QStringLiteral("names.dat"));
+        const QByteArray original = MakeChannelFile({TChannelRecBuilder()
+                                                         .NameBytes(MuenchenLatin1)
+                                                         .Root(QStringLiteral("Astra"))
+                                                         .Category(QStringLiteral("News"))
+                                                         .Video()});
+        QVERIFY(WriteWholeFile(path, original));
+        F->Document().LoadChannelList(path);
+        ForceCodePage(codePage);
+        F.Tree().CheckNode(0);
+        MainTreeView().Select(F.Tree().NodeIndex(0));
+        const TChannel* channel = F->Channels().Channel(0);
+        const auto fieldText = [channel, field] {
+            return field == 0   ? channel->Root()
+                   : field == 1 ? channel->Category()
+                                : channel->Name();
+        };
+        const QByteArray recordBefore = channel->ToBytes();
+        const QString message =
+            QStringLiteral("Code page %1 cannot store these characters: %2").arg(codePage, named);
+
+        QString labelText;
+        bool refused = false;
+        bool changedMeanwhile = true;
+        const auto modal = WhenModal(
+            [&](QWidget* w) {
+                auto* edit = Child<QLineEdit>(w, "edtName");
+                auto* label = Child<QLabel>(w, "lblUnstorable");
+                QVERIFY(edit && label);
+                edit->setFocus();
+                if (replace)
+                    edit->selectAll();
+                else
+                    edit->end(false);
+                Type(w, typed);
+                labelText = label->isVisible() ? label->text() : QString();
+                QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+                refused = w->isVisible() && TDialogSeam::Shown().size() == 1 &&
+                          TDialogSeam::Shown()[0].Kind == TMessageKind::Error &&
+                          TDialogSeam::Shown()[0].Text.startsWith(message);
+                changedMeanwhile = F->Document().IsModified() || channel->ToBytes() != recordBefore;
+
+                edit->selectAll();
+                Type(w, QStringLiteral("Omega"));
+                QVERIFY(!label->isVisible());
+                QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            },
+            {.Poll = true});
+        QVERIFY(F.Trigger(command, {.UpdateActionsFirst = true}));
+        QVERIFY(modal->Ran());
+        QCOMPARE(labelText, message);
+        QVERIFY2(refused, qPrintable(TDialogSeam::ShownTexts().join(u'\n')));
+        QVERIFY(!changedMeanwhile);
+
+        QCOMPARE(fieldText(), QStringLiteral("Omega"));
+        QVERIFY(F->Document().IsModified());
+        QCOMPARE(TDialogSeam::Shown().size(), size_t(1));
     }
 
     void separatorsAreShownAndStoredAsTyped() {

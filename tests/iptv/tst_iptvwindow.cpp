@@ -10,6 +10,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
+#include "platform/UAtomicFile.h"
 #include "platform/URuntimeFolder.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
@@ -151,6 +152,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        SetNextWriteFailureAfter(-1);
         FWindow.reset();
         HelpWindowsManager().CloseAll();
         FDocument.reset();
@@ -388,16 +390,20 @@ private Q_SLOTS:
         QVERIFY(TDialogSeam::Shown().empty());
     }
 
-    void saveThatDidNotReachTheViewerLeavesTheUnsavedMark_data() {
+    void saveThatDidNotReachTheViewerLeavesTheMappingAsItWas_data() {
         QTest::addColumn<bool>("backupFails");
         QTest::newRow("overwrite declined") << false;
         QTest::newRow("backup refused") << true;
     }
 
-    void saveThatDidNotReachTheViewerLeavesTheUnsavedMark() {
+    // The mapping file names the IDs the viewer's list holds: a save that did not reach the
+    // list leaves it alone, and the window stays unsaved, so that closing asks and the save
+    // can be made again, with the mapping that belongs to the calculation.
+    void saveThatDidNotReachTheViewerLeavesTheMappingAsItWas() {
         QFETCH(bool, backupFails);
         LoadClashingList();
         const QByteArray viewerBefore = ReadWholeFile(ViewerFile());
+        QVERIFY(WriteWholeFile(DataFile(u"iptv.txt"_s), "the mapping of the last save"));
         if (backupFails) {
             // A folder where the oldest backup is cannot be deleted: the rotation stops.
             QVERIFY(WriteWholeFile(DataFile(u"channels.dat"_s), "first ever"));
@@ -407,15 +413,17 @@ private Q_SLOTS:
         QVERIFY(Calculate());
         FWindow->tiSaveEnabledTimer();
         TDialogSeam::AddAnswer(!backupFails ? false : true);
+        QSignalSpy saved(FWindow.get(), &TfrmMakeIPTVXepg::SavedToDVBViewer);
         QTest::mouseClick(Control<QPushButton>("btnSaveDVBViewer"), Qt::LeftButton);
 
         QCOMPARE(ReadWholeFile(ViewerFile()), viewerBefore);
+        QCOMPARE(ReadWholeFile(DataFile(u"iptv.txt"_s)),
+                 QByteArray("the mapping of the last save"));
+        QVERIFY(!QFile::exists(DataFile(u"iptv.txt.new"_s)));
         QVERIFY(FDocument->IsModified());
-        // The list in memory holds the new NIDs that iptv.txt names.
+        // The list in memory holds the new NIDs, as the summary of the question said.
         QCOMPARE(FDocument->Channels().Channel(0)->NID(), quint16(65535));
         QCOMPARE(FDocument->Channels().Channel(1)->NID(), quint16(65535));
-        QVERIFY(
-            Lines(ReadWholeFile(DataFile(u"iptv.txt"_s))).contains(u"1/2/3/16909060/1234/65535"_s));
         const QStringList shown = TDialogSeam::ShownTexts();
         if (backupFails) {
             QVERIFY2(shown.size() == 3 && shown[1].startsWith(u"Backup Process Failed:"_s),
@@ -423,31 +431,83 @@ private Q_SLOTS:
         } else {
             QCOMPARE(shown, QStringList{OverwriteQuestion()});
         }
-        // The window counts as saved all the same.
+        QVERIFY(!FWindow->IsSaved());
+        QCOMPARE(saved.count(), 0);
+        FWindow->tiSaveEnabledTimer();
+        QVERIFY(Control<QPushButton>("btnSaveDVBViewer")->isEnabled());
+
+        // Saved again once the cause is gone: the list and the mapping of the calculation.
+        if (backupFails)
+            QVERIFY(QDir(DataFile(u"channels2.dat"_s)).removeRecursively());
+        TDialogSeam::ClearShown();
+        TDialogSeam::AddAnswer(true);
+        QTest::mouseClick(Control<QPushButton>("btnSaveDVBViewer"), Qt::LeftButton);
+        QCOMPARE(TDialogSeam::ShownTexts().value(1), ViewerFile() + u"\r\nSaved."_s);
+        QCOMPARE(NIDsInViewerFile(), (std::vector<quint16>{65535, 65535, 1, 1, 7, 7}));
+        QVERIFY(
+            Lines(ReadWholeFile(DataFile(u"iptv.txt"_s))).contains(u"1/2/3/16909060/1234/65535"_s));
         QVERIFY(FWindow->IsSaved());
-        QVERIFY(!Control<QPushButton>("btnSaveDVBViewer")->isEnabled());
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(!FDocument->IsModified());
     }
 
+    // A mapping file that cannot be written stops the save before anything changed.
     void mappingFileThatCannotBeWrittenChangesNothing() {
         LoadClashingList();
         const QByteArray viewerBefore = ReadWholeFile(ViewerFile());
-        // A folder in the mapping file's place: the write fails.
-        QVERIFY(QDir().mkpath(DataFile(u"iptv.txt/keep"_s)));
         OpenWindow();
         QVERIFY(Calculate());
         FWindow->tiSaveEnabledTimer();
+        // The mapping is the first file the save writes; the disk takes 10 bytes of it.
+        SetNextWriteFailureAfter(10);
         QTest::mouseClick(Control<QPushButton>("btnSaveDVBViewer"), Qt::LeftButton);
 
         QCOMPARE(TDialogSeam::Shown().size(), size_t(1));
         QCOMPARE(TDialogSeam::Shown().front().Kind, TMessageKind::Error);
         QCOMPARE(TDialogSeam::UnansweredQuestions(), 0);
         QCOMPARE(ReadWholeFile(ViewerFile()), viewerBefore);
+        QVERIFY(!QFile::exists(DataFile(u"iptv.txt"_s)));
         QCOMPARE(FDocument->Channels().Channel(0)->NID(), quint16(1));
         QVERIFY(!FDocument->IsModified());
         // The calculation is still there to be saved once the cause is mended.
         QVERIFY(!FWindow->IsSaved());
         QVERIFY(Control<QPushButton>("btnSaveDVBViewer")->isEnabled());
         QCOMPARE(FWindow->IPTVManager().AllChannels()[0]->NewNID, 65535);
+    }
+
+    // The mapping takes its place only after the viewer's list was saved. When that last step
+    // fails, the error names the file, and saving again writes the mapping without saving the
+    // list (and turning the backups) a second time.
+    void mappingThatCannotTakeItsPlaceIsWrittenByTheNextSave() {
+        LoadClashingList();
+        QVERIFY(WriteWholeFile(DataFile(u"channels.dat"_s), "first ever"));
+        // A folder in the mapping file's place: the file can be prepared but not put there.
+        QVERIFY(QDir().mkpath(DataFile(u"iptv.txt/keep"_s)));
+        OpenWindow();
+        QVERIFY(Calculate());
+        FWindow->tiSaveEnabledTimer();
+        TDialogSeam::AddAnswer(true);
+        QTest::mouseClick(Control<QPushButton>("btnSaveDVBViewer"), Qt::LeftButton);
+
+        QCOMPARE(NIDsInViewerFile(), (std::vector<quint16>{65535, 65535, 1, 1, 7, 7}));
+        const QByteArray backups = ReadWholeFile(DataFile(u"channels1.dat"_s));
+        const QStringList shown = TDialogSeam::ShownTexts();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(TDialogSeam::Shown()[2].Kind, TMessageKind::Error);
+        QVERIFY2(shown[2].contains(QDir::toNativeSeparators(DataFile(u"iptv.txt"_s))),
+                 qPrintable(shown[2]));
+        QVERIFY(!FWindow->IsSaved());
+        QVERIFY(!QFile::exists(DataFile(u"iptv.txt.new"_s)));
+
+        QVERIFY(QDir(DataFile(u"iptv.txt"_s)).removeRecursively());
+        TDialogSeam::ClearShown();
+        FWindow->tiSaveEnabledTimer();
+        QTest::mouseClick(Control<QPushButton>("btnSaveDVBViewer"), Qt::LeftButton);
+        QVERIFY(TDialogSeam::Shown().empty());
+        QVERIFY(
+            Lines(ReadWholeFile(DataFile(u"iptv.txt"_s))).contains(u"1/2/3/16909060/1234/65535"_s));
+        QCOMPARE(ReadWholeFile(DataFile(u"channels1.dat"_s)), backups);
+        QVERIFY(FWindow->IsSaved());
     }
 
     void closingAfterAnUnsavedCalculationAsks_data() {

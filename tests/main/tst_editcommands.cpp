@@ -385,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(f.Tree().data(f.Tree().NodeIndex(0)).toString().contains(fits));
     }
 
-    void renameRefusesANameLongerThanItsField() {
+    void renameRefusesANameItsFieldCannotHold() {
         TEditFixture f(MainsNamed("A B"));
         TEditCommands commands(f.Doc);
         f.Tick("A B");
@@ -393,6 +393,11 @@ private Q_SLOTS:
         QCOMPARE(f.Channel(QStringLiteral("A"))->Category(), QStringLiteral("Cat"));
         QCOMPARE(TDialogSeam::ShownTexts(), QStringList{QStringLiteral("Name is too long")});
         QVERIFY(!commands.RenameCategoryOrRoot(emCategory, QString()));
+        // Characters the code page cannot hold would be stored as "?".
+        QVERIFY(!commands.RenameCategoryOrRoot(emRoot, QStringLiteral("Sat \u0394")));
+        QCOMPARE(f.Channel(QStringLiteral("B"))->Root(), QStringLiteral("Root"));
+        QCOMPARE(TDialogSeam::ShownTexts().last(),
+                 QStringLiteral("Code page 1252 cannot store these characters: \u0394"));
         QVERIFY(!f.Doc.IsModified());
     }
 
@@ -417,6 +422,11 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(
             EChannelException,
             commands.EditChannelName(f.Node(QStringLiteral("N")), QString(67, QLatin1Char('z'))));
+        QCOMPARE(f.Channel(QStringLiteral("N"))->Name(), QStringLiteral("N"));
+        QVERIFY(!f.Doc.IsModified());
+        QVERIFY_THROWS_EXCEPTION(
+            EChannelException,
+            commands.EditChannelName(f.Node(QStringLiteral("N")), QStringLiteral("\u039d")));
         QCOMPARE(f.Channel(QStringLiteral("N"))->Name(), QStringLiteral("N"));
         QVERIFY(!f.Doc.IsModified());
     }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,11 +321,15 @@ void TestViewer::startupCheckWithoutViewerFailsAfterOneMessage() {
 void TestViewer::startupCheckDetectsTheRunningViewer() {
     TStandinProcess standin;
     QVERIFY2(standin.Start(FDataFolder), qPrintable(standin.Error()));
+    const QString workFolder =
+        GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
+    QVERIFY(QDir(workFolder).removeRecursively());
     QVERIFY(CheckViewerDataFolder());
     const QString folder = QDir(FDataFolder).absolutePath() + u'/';
     QCOMPARE(Settings().DVBViewerDataFolder, folder);
-    QCOMPARE(Settings().DefaultWorkFolder,
-             GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator());
+    QCOMPARE(Settings().DefaultWorkFolder, workFolder);
+    // The open and save dialogs start in it, so it is there from now on.
+    QVERIFY(QFileInfo(workFolder).isDir());
     QCOMPARE(TDialogSeam::Shown().size(), size_t(1));
     QCOMPARE(TDialogSeam::Shown()[0].Kind, TMessageKind::Information);
     QCOMPARE(TDialogSeam::Shown()[0].Text,
