@@ -351,6 +351,7 @@ void TEditCommands::ToggleBookmark() {
         return;
     // An audio track stands for its main channel.
     tree.Model->ToggleBookmark(tree.Model->GetActualChannelNo(node));
+    Q_EMIT GoToWindowUpdateNeeded();
 }
 
 void TEditCommands::DeleteAllBookmarks() {

@@ -3,18 +3,19 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelUtils.h"
 #include "channels/UChannels.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelIdentity.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
 #include "help/About.h"
 #include "help/UMyHelp.h"
 #include "help/UTextInfo.h"
 #include "icons/UIcons.h"
 #include "iptv/UMakeIPTVXepg.h"
 #include "main/UApplyOrderWindow.h"
-#include "document/UChannelDocument.h"
-#include "document/UChannelIdentity.h"
-#include "document/UChannelTreeModel.h"
-#include "document/UCheckedTreeViewHelper.h"
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
+#include "main/UMainCommands.h"
 #include "main/UStructureTreeView.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
@@ -101,8 +102,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
     UpdateActions();
-    actSaveDVBViewerFile->setEnabled(false);
-    actTune->setEnabled(false);
+    Command(cmSaveDVBViewerFile)->setEnabled(false);
+    Command(cmTune)->setEnabled(false);
 }
 
 TfrmMain::~TfrmMain() {
@@ -146,91 +147,65 @@ QString TfrmMain::FileName() const {
 
 void TfrmMain::ConnectCommands() {
     TChannelDocument* doc = FDocument.get();
-    const auto guarded = [this](QAction* action, auto member) {
-        connect(action, &QAction::triggered, this,
-                [this, member] { RunGuarded([this, member] { (this->*member)(); }); });
+    TMainCommands& c = *FCommands;
+    const auto fileCommand = [&c, doc](TCommandId id, auto member) {
+        c.Connect(id, [doc, member] { (doc->*member)(); });
     };
-    const auto fileCommand = [this, doc](QAction* action, auto member) {
-        connect(action, &QAction::triggered, this,
-                [doc, member] { RunGuarded([doc, member] { (doc->*member)(); }); });
+    const auto handler = [this, &c](TCommandId id, void (TfrmMain::*member)()) {
+        c.Connect(id, [this, member] { (this->*member)(); });
     };
-    fileCommand(actOpenDVBViewerFile, &TChannelDocument::CommandOpenDVBViewer);
-    fileCommand(actSaveDVBViewerFile, &TChannelDocument::CommandSaveDVBViewer);
-    fileCommand(actFileOpen, &TChannelDocument::CommandFileOpen);
-    fileCommand(actFileSave, &TChannelDocument::CommandFileSave);
-    fileCommand(actFileSaveAs, &TChannelDocument::CommandFileSaveAs);
-    fileCommand(actSaveCheckedAs, &TChannelDocument::CommandSaveCheckedAs);
-    fileCommand(actExport, &TChannelDocument::CommandExport);
-    fileCommand(actChanges, &TChannelDocument::CommandChanges);
-    connect(actAppendChecked, &QAction::triggered, this,
-            [doc] { RunGuarded([doc] { doc->CommandAppend(true); }); });
-    connect(actAppendUnchecked, &QAction::triggered, this,
-            [doc] { RunGuarded([doc] { doc->CommandAppend(false); }); });
-    connect(actExit, &QAction::triggered, this, &QWidget::close);
-    connect(actUndo, &QAction::triggered, this,
-            [this] { RunGuarded([this] { FUndoHistory->Undo(); }); });
-    connect(actRedo, &QAction::triggered, this,
-            [this] { RunGuarded([this] { FUndoHistory->Redo(); }); });
+    fileCommand(cmOpenDVBViewerFile, &TChannelDocument::CommandOpenDVBViewer);
+    fileCommand(cmSaveDVBViewerFile, &TChannelDocument::CommandSaveDVBViewer);
+    fileCommand(cmFileOpen, &TChannelDocument::CommandFileOpen);
+    fileCommand(cmFileSave, &TChannelDocument::CommandFileSave);
+    fileCommand(cmFileSaveAs, &TChannelDocument::CommandFileSaveAs);
+    fileCommand(cmSaveCheckedAs, &TChannelDocument::CommandSaveCheckedAs);
+    fileCommand(cmExport, &TChannelDocument::CommandExport);
+    fileCommand(cmChanges, &TChannelDocument::CommandChanges);
+    c.Connect(cmAppendChecked, [doc] { doc->CommandAppend(true); });
+    c.Connect(cmAppendUnchecked, [doc] { doc->CommandAppend(false); });
+    c.Connect(cmExit, [this] { close(); });
+    c.Connect(cmUndo, [this] { FUndoHistory->Undo(); });
+    c.Connect(cmRedo, [this] { FUndoHistory->Redo(); });
     connect(FUndoHistory, &TUndoHistory::Changed, this, [this] {
         UpdateUndoCaptions();
         UpdateActions();
     });
     UpdateUndoCaptions();
 
-    guarded(actInformation, &TfrmMain::actInformationExecute);
-    guarded(actApplyOrder, &TfrmMain::actApplyOrderExecute);
-    guarded(actMakeIPTVXepgReady, &TfrmMain::actMakeIPTVXepgReadyExecute);
-    guarded(actViewStructure, &TfrmMain::actViewStructureExecute);
-    guarded(actRestoreDeleted, &TfrmMain::actRestoreDeletedExecute);
-    guarded(actMakeManHappy, &TfrmMain::actMakeManHappyExecute);
-    guarded(actViewChannelInfo, &TfrmMain::actViewChannelInfoExecute);
-    guarded(actHelp, &TfrmMain::actHelpExecute);
-    guarded(actTune, &TfrmMain::actTuneExecute);
-    guarded(actFolders, &TfrmMain::actFoldersExecute);
-    guarded(actSettings, &TfrmMain::actSettingsExecute);
-    guarded(actCodepage, &TfrmMain::actCodepageExecute);
-    guarded(actSearch, &TfrmMain::actSearchExecute);
-    guarded(actGoTo, &TfrmMain::actGoToExecute);
-    guarded(actChecking, &TfrmMain::actCheckingExecute);
-    guarded(actCheckingByCategoryAndRoot, &TfrmMain::actCheckingByCategoryAndRootExecute);
-    guarded(actCheckDuplicates, &TfrmMain::actCheckDuplicatesExecute);
-    connect(actViewGoTo, &QAction::triggered, this, &TfrmMain::actViewGoToExecute);
-    connect(actViewChecking, &QAction::triggered, this, &TfrmMain::actViewCheckingExecute);
-    guarded(actExpandTreeView, &TfrmMain::actExpandTreeViewExecute);
-    guarded(actCollapseTreeView, &TfrmMain::actCollapseTreeViewExecute);
-    connect(actAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
-    connect(actFocusMainForm, &QAction::triggered, this, [this] {
+    handler(cmInformation, &TfrmMain::actInformationExecute);
+    handler(cmApplyOrder, &TfrmMain::actApplyOrderExecute);
+    handler(cmMakeIPTVXepgReady, &TfrmMain::actMakeIPTVXepgReadyExecute);
+    handler(cmViewStructure, &TfrmMain::actViewStructureExecute);
+    handler(cmRestoreDeleted, &TfrmMain::actRestoreDeletedExecute);
+    handler(cmMakeManHappy, &TfrmMain::actMakeManHappyExecute);
+    handler(cmViewChannelInfo, &TfrmMain::actViewChannelInfoExecute);
+    handler(cmHelp, &TfrmMain::actHelpExecute);
+    handler(cmTune, &TfrmMain::actTuneExecute);
+    handler(cmFolders, &TfrmMain::actFoldersExecute);
+    handler(cmSettings, &TfrmMain::actSettingsExecute);
+    handler(cmCodepage, &TfrmMain::actCodepageExecute);
+    handler(cmSearch, &TfrmMain::actSearchExecute);
+    handler(cmGoTo, &TfrmMain::actGoToExecute);
+    handler(cmChecking, &TfrmMain::actCheckingExecute);
+    handler(cmCheckingByCategoryAndRoot, &TfrmMain::actCheckingByCategoryAndRootExecute);
+    handler(cmCheckDuplicates, &TfrmMain::actCheckDuplicatesExecute);
+    c.Connect(cmViewGoTo, [this] { actViewGoToExecute(Command(cmViewGoTo)->isChecked()); });
+    c.Connect(cmViewChecking,
+              [this] { actViewCheckingExecute(Command(cmViewChecking)->isChecked()); });
+    handler(cmExpandTreeView, &TfrmMain::actExpandTreeViewExecute);
+    handler(cmCollapseTreeView, &TfrmMain::actCollapseTreeViewExecute);
+    c.Connect(cmAbout, [this] { ShowAboutBox(this); });
+    c.Connect(cmFocusMainForm, [this] {
         activateWindow();
         raise();
     });
 
-    connect(actNoPath, &QAction::triggered, this, [this] { SetPathMode(0); });
-    connect(actSmallPath, &QAction::triggered, this, [this] { SetPathMode(1); });
-    connect(actFullPath, &QAction::triggered, this, [this] { SetPathMode(2); });
-    connect(actShowChannelNumbers, &QAction::triggered, this,
-            [this](bool checked) { Tree().SetShowChannelNumbers(checked); });
-
-    // The tick and bookmark commands act on whichever tree is active.
-    const auto onActive = [this](QAction* action, auto body) {
-        connect(action, &QAction::triggered, this, [this, body] {
-            const TChannelTree& tree = ActiveTreeView();
-            if (!tree.IsValid())
-                return;
-            body(tree);
-            UpdateGoToWindow();
-            UpdateActions();
-        });
-    };
-    onActive(actCheckAll, [](const TChannelTree& tree) { tree.Model->CheckAll(); });
-    onActive(actUncheckAll, [](const TChannelTree& tree) { tree.Model->UncheckAll(); });
-    onActive(actInvertChecking, [](const TChannelTree& tree) { tree.Model->InvertChecking(); });
-    onActive(actDeleteAllBookmarks,
-             [](const TChannelTree& tree) { tree.Model->DeleteAllBookmarks(); });
-    onActive(actToggleBookmark, [](const TChannelTree& tree) {
-        const QModelIndex node = tree.SelectedNode();
-        if (node.isValid())
-            tree.Model->ToggleBookmark(tree.Model->GetActualChannelNo(node));
-    });
+    c.Connect(cmNoPath, [this] { SetPathMode(0); });
+    c.Connect(cmSmallPath, [this] { SetPathMode(1); });
+    c.Connect(cmFullPath, [this] { SetPathMode(2); });
+    c.Connect(cmShowChannelNumbers,
+              [this] { Tree().SetShowChannelNumbers(Command(cmShowChannelNumbers)->isChecked()); });
 
     connect(&Tree(), &TChannelTreeModel::CheckedCountChanged, this, &TfrmMain::ShowCheckedCount);
     connect(doc, &TChannelDocument::FileNameChanged, this, &TfrmMain::UpdateCaption);
@@ -274,28 +249,40 @@ void TfrmMain::ConnectCommands() {
 
 void TfrmMain::ConnectEditCommands() {
     TEditCommands* edit = FEditCommands;
-    const auto command = [this, edit](QAction* action, auto body) {
-        connect(action, &QAction::triggered, this,
-                [edit, body] { RunGuarded([edit, body] { body(*edit); }); });
+    const auto command = [this, edit](TCommandId id, auto body) {
+        FCommands->Connect(id, [edit, body] { body(*edit); });
     };
-    command(actMoveCheckedToTop, [](TEditCommands& c) { c.MoveCheckedToTop(); });
-    command(actMoveCheckedToBottom, [](TEditCommands& c) { c.MoveCheckedToBottom(); });
-    command(actInsertCheckedBefore, [](TEditCommands& c) { c.InsertCheckedBefore(); });
-    command(actInsertCheckedAfter, [](TEditCommands& c) { c.InsertCheckedAfter(); });
-    command(actDeleteChecked, [](TEditCommands& c) { c.DeleteChecked(); });
-    command(actRenameCategories,
+    command(cmMoveCheckedToTop, [](TEditCommands& c) { c.MoveCheckedToTop(); });
+    command(cmMoveCheckedToBottom, [](TEditCommands& c) { c.MoveCheckedToBottom(); });
+    command(cmInsertCheckedBefore, [](TEditCommands& c) { c.InsertCheckedBefore(); });
+    command(cmInsertCheckedAfter, [](TEditCommands& c) { c.InsertCheckedAfter(); });
+    command(cmDeleteChecked, [](TEditCommands& c) { c.DeleteChecked(); });
+    command(cmRenameCategories,
             [](TEditCommands& c) { c.actRenameCategoryOrRootExecute(emCategory); });
-    command(actRenameRoots, [](TEditCommands& c) { c.actRenameCategoryOrRootExecute(emRoot); });
-    command(actEditChannelName, [](TEditCommands& c) { c.actEditChannelNameExecute(); });
-    command(actDefaultAudioTrack, [](TEditCommands& c) { c.DefaultAudioTrack(); });
-    command(actSetGroup, [](TEditCommands& c) { c.actSetGroupExecute(); });
-    command(actSetAutoUpdate, [](TEditCommands& c) { c.actSetPropertyExecute(stAutoUpdate); });
-    command(actSetRDS, [](TEditCommands& c) { c.actSetPropertyExecute(stRDS); });
-    command(actSetSpeakers, [](TEditCommands& c) { c.actSetPropertyExecute(stSpeakers); });
-    command(actSetEPGFlags, [](TEditCommands& c) { c.actSetEPGFlagsExecute(); });
+    command(cmRenameRoots, [](TEditCommands& c) { c.actRenameCategoryOrRootExecute(emRoot); });
+    command(cmEditChannelName, [](TEditCommands& c) { c.actEditChannelNameExecute(); });
+    command(cmDefaultAudioTrack, [](TEditCommands& c) { c.DefaultAudioTrack(); });
+    command(cmSetGroup, [](TEditCommands& c) { c.actSetGroupExecute(); });
+    command(cmSetAutoUpdate, [](TEditCommands& c) { c.actSetPropertyExecute(stAutoUpdate); });
+    command(cmSetRDS, [](TEditCommands& c) { c.actSetPropertyExecute(stRDS); });
+    command(cmSetSpeakers, [](TEditCommands& c) { c.actSetPropertyExecute(stSpeakers); });
+    command(cmSetEPGFlags, [](TEditCommands& c) { c.actSetEPGFlagsExecute(); });
+    // The tick and bookmark commands act on whichever tree is active; the counts they change
+    // enable other commands at once.
+    const auto onActive = [this, command](TCommandId id, void (TEditCommands::*member)()) {
+        command(id, [this, member](TEditCommands& c) {
+            (c.*member)();
+            UpdateActions();
+        });
+    };
+    onActive(cmCheckAll, &TEditCommands::CheckAll);
+    onActive(cmUncheckAll, &TEditCommands::UncheckAll);
+    onActive(cmInvertChecking, &TEditCommands::InvertChecking);
+    onActive(cmDeleteAllBookmarks, &TEditCommands::DeleteAllBookmarks);
+    onActive(cmToggleBookmark, &TEditCommands::ToggleBookmark);
 
-    edit->SetKeepMovedChannelsChecked(actKeepMovedChannelsChecked->isChecked());
-    connect(actKeepMovedChannelsChecked, &QAction::toggled, edit,
+    edit->SetKeepMovedChannelsChecked(Command(cmKeepMovedChannelsChecked)->isChecked());
+    connect(Command(cmKeepMovedChannelsChecked), &QAction::toggled, edit,
             &TEditCommands::SetKeepMovedChannelsChecked);
     connect(edit, &TEditCommands::NodeToShow, tvChannels,
             [this](const QModelIndex& node) { tvChannels->scrollTo(node); });
@@ -324,13 +311,13 @@ void TfrmMain::UpdateCaption(const QString& name) {
 }
 
 void TfrmMain::ShowInfoPane() {
-    const bool structure = actViewStructure->isChecked();
+    const bool structure = Command(cmViewStructure)->isChecked();
     tvStructure->setVisible(structure);
     reChannelInfo->setVisible(!structure);
 }
 
 void TfrmMain::UpdateChannelInfoAndWindows() {
-    if (actViewChannelInfo->isChecked()) {
+    if (Command(cmViewChannelInfo)->isChecked()) {
         if (const TChannel* channel = ActiveTreeView().SelectedChannel()) {
             QString info = channel->AllInfo();
             info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -390,10 +377,7 @@ void TfrmMain::RestoreChannels(const std::vector<TChannel*>& rc) {
 
 TfrmRestore* TfrmMain::CreateRestoreWindow() {
     TRestoreHost host;
-    // Only the window's own commands: the restore window's copies carry the same names.
-    host.Command = [this](const QString& name) {
-        return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-    };
+    host.Command = [this](TCommandId id) { return Command(id); };
     host.UpdateActions = [this] { UpdateActions(); };
     host.RestoreChannels = [this](const std::vector<TChannel*>& rc) { RestoreChannels(rc); };
     host.FormKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
@@ -411,11 +395,11 @@ void TfrmMain::UpdateHappyPanel() {
 }
 
 void TfrmMain::UpdateUndoCaptions() {
-    actUndo->setText(FUndoHistory->UndoCaption());
-    actRedo->setText(FUndoHistory->RedoCaption());
+    Command(cmUndo)->setText(FUndoHistory->UndoCaption());
+    Command(cmRedo)->setText(FUndoHistory->RedoCaption());
     // The tool bar shows the hint: it names the step too.
-    actUndo->setToolTip(actUndo->text());
-    actRedo->setToolTip(actRedo->text());
+    Command(cmUndo)->setToolTip(Command(cmUndo)->text());
+    Command(cmRedo)->setToolTip(Command(cmRedo)->text());
 }
 
 void TfrmMain::ChangeTreeViewNames() {
@@ -426,37 +410,18 @@ void TfrmMain::ShowCheckedCount() {
     FStatusPanels[1]->setText(QStringLiteral("Checked: ") + QString::number(CheckedCount()));
 }
 
-void TfrmMain::SetEnabled(QAction* action, bool enabled) {
-    action->setEnabled(enabled);
-}
-
 void TfrmMain::UpdateActions() {
     // Constant work: every value is a count or a flag, never a walk of the tree.
-    const bool mainHasNodes = MainTreeView().HasNodes();
-    const bool activeHasNodes = ActiveTreeView().HasNodes();
-    const bool anyChecked = CheckedCount() > 0;
-    const bool canSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
-
-    SetEnabled(actFileSave, canSave);
-    SetEnabled(actUndo, FUndoHistory->CanUndo());
-    SetEnabled(actRedo, FUndoHistory->CanRedo());
-    for (QAction* a : {actFileSaveAs, actAppendChecked, actAppendUnchecked, actApplyOrder,
-                       actExport, actViewStructure, actMakeIPTVXepgReady, actRestoreDeleted})
-        SetEnabled(a, mainHasNodes);
+    TMainCommands::TState state;
+    state.MainHasNodes = MainTreeView().HasNodes();
+    state.ActiveHasNodes = ActiveTreeView().HasNodes();
+    state.AnyChecked = CheckedCount() > 0;
+    state.CanSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
+    state.CanUndo = FUndoHistory->CanUndo();
+    state.CanRedo = FUndoHistory->CanRedo();
     // A list emptied by deleting shows there what a save would remove.
-    SetEnabled(actChanges, mainHasNodes || !FileName().isEmpty());
-    for (QAction* a : {actSaveCheckedAs, actDeleteChecked, actRenameCategories, actRenameRoots,
-                       actMoveCheckedToTop, actMoveCheckedToBottom, actSetGroup,
-                       actInsertCheckedBefore, actInsertCheckedAfter, actUncheckAll,
-                       actSetAutoUpdate, actSetRDS, actSetSpeakers, actSetEPGFlags})
-        SetEnabled(a, anyChecked);
-    for (QAction* a : {actSearch, actCheckingByCategoryAndRoot, actCheckDuplicates, actCheckAll,
-                       actInvertChecking, actDeleteAllBookmarks, actMakeManHappy, actToggleBookmark,
-                       actExpandTreeView, actCollapseTreeView, actViewChannelInfo, actNoPath,
-                       actSmallPath, actFullPath, actShowChannelNumbers, actEditChannelName})
-        SetEnabled(a, activeHasNodes);
-    for (QAction* a : {actGoTo, actViewGoTo, actViewChecking, actChecking, actDefaultAudioTrack})
-        SetEnabled(a, true);
+    state.HasListFile = !FileName().isEmpty();
+    FCommands->Update(state);
 }
 
 void TfrmMain::tiEnabledTimer() {
@@ -475,14 +440,14 @@ void TfrmMain::tiEnabledTimer() {
     // is the dearest look of a tick, so it comes last and only when it can still decide.
     if (saveAllowed)
         saveAllowed = !IsViewerProcessRunning();
-    actSaveDVBViewerFile->setEnabled(saveAllowed);
+    Command(cmSaveDVBViewerFile)->setEnabled(saveAllowed);
     UpdateTuneAction(running);
     UpdateActions();
 }
 
 void TfrmMain::UpdateTuneAction(bool running) {
     const TChannel* selected = ActiveTreeView().SelectedChannel();
-    actTune->setEnabled(running && selected && TuningManager().CanTune(*selected));
+    Command(cmTune)->setEnabled(running && selected && TuningManager().CanTune(*selected));
 }
 
 void TfrmMain::ViewerChannelsRead() {
@@ -536,10 +501,10 @@ void TfrmMain::PrepareChannelsPopup(const QModelIndex& node) {
     const TChannel* channel = Tree().ChannelOf(node);
     if (!channel || !TChannelTreeModel::IsTopLevel(node))
         return;
-    actInsertCheckedBefore->setText(QStringLiteral("Insert checked channels before: ") +
-                                    channel->Name());
-    actInsertCheckedAfter->setText(QStringLiteral("Insert checked channels after: ") +
-                                   channel->Name());
+    Command(cmInsertCheckedBefore)
+        ->setText(QStringLiteral("Insert checked channels before: ") + channel->Name());
+    Command(cmInsertCheckedAfter)
+        ->setText(QStringLiteral("Insert checked channels after: ") + channel->Name());
     UpdateChannelInfoAndWindows();
 }
 
@@ -569,7 +534,7 @@ void TfrmMain::actMakeIPTVXepgReadyExecute() {
 }
 
 void TfrmMain::actViewStructureExecute() {
-    actViewStructure->setChecked(true);
+    Command(cmViewStructure)->setChecked(true);
     ShowInfoPane();
     UpdateStructure();
 }
@@ -589,7 +554,7 @@ void TfrmMain::actRestoreDeletedExecute() {
 
 void TfrmMain::actMakeManHappyExecute() {
     // The preview reads the structure the pane shows, so the pane must be the one in use.
-    if (!actViewStructure->isChecked()) {
+    if (!Command(cmViewStructure)->isChecked()) {
         struct TWaitCursor {
             TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
             ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -624,8 +589,9 @@ void TfrmMain::CreateSelectionWindows() {
     FfrmGoTo = new TfrmGoTo(this);
     FfrmGoTo->SetCheckedBoxVisible(false);
     SetMainGoToWindow(FfrmGoTo);
-    connect(FfrmGoTo, &TfrmGoTo::VisibilityChanged, actViewGoTo, &QAction::setChecked);
-    connect(FfrmChecking, &TfrmChecking::VisibilityChanged, actViewChecking, &QAction::setChecked);
+    connect(FfrmGoTo, &TfrmGoTo::VisibilityChanged, Command(cmViewGoTo), &QAction::setChecked);
+    connect(FfrmChecking, &TfrmChecking::VisibilityChanged, Command(cmViewChecking),
+            &QAction::setChecked);
 
     TSelectionHost host;
     host.FormKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
@@ -731,13 +697,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
     FSplitter->setSizes({treeWidth, qMax(MinimumPaneWidth, FSplitter->width() - treeWidth)});
     switch (s.PathMode) {
     case 0:
-        actNoPath->setChecked(true);
+        Command(cmNoPath)->setChecked(true);
         break;
     case 1:
-        actSmallPath->setChecked(true);
+        Command(cmSmallPath)->setChecked(true);
         break;
     default:
-        actFullPath->setChecked(true);
+        Command(cmFullPath)->setChecked(true);
         break;
     }
     // The tool windows open once the main window is on screen.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UCommandIds.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -20,6 +22,7 @@ class TChannelTreeModel;
 class TChannelTreeView;
 class TChannel;
 class TEditCommands;
+class TMainCommands;
 class TChannels;
 class TStructure;
 class TStructureModel;
@@ -127,8 +130,8 @@ protected:
 private:
     // Opens the first root of the structure pane all the way down and closes the rest.
     void ShowFirstRootOnly();
-    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut = {},
-                        const QString& hint = QString());
+    // The command's action.
+    QAction* Command(TCommandId id) const;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -139,7 +142,6 @@ private:
     void CreateSelectionWindows();
     void AfterShow();
     void PrepareChannelsPopup(const QModelIndex& node);
-    void SetEnabled(QAction* action, bool enabled);
     // The tree the expand and collapse commands act on.
     QTreeView* FocusedTree() const;
     void UpdateHappyPanel();
@@ -159,73 +161,8 @@ private:
     QMenu* pmSubChannels = nullptr;
     QMenu* pmStructure = nullptr;
 
-    // File.
-    QAction* actOpenDVBViewerFile = nullptr;
-    QAction* actSaveDVBViewerFile = nullptr;
-    QAction* actFileOpen = nullptr;
-    QAction* actFileSaveAs = nullptr;
-    QAction* actFileSave = nullptr;
-    QAction* actAppendChecked = nullptr;
-    QAction* actAppendUnchecked = nullptr;
-    QAction* actApplyOrder = nullptr;
-    QAction* actExport = nullptr;
-    QAction* actChanges = nullptr;
-    QAction* actInformation = nullptr;
-    QAction* actExit = nullptr;
-    // Edit.
-    QAction* actUndo = nullptr;
-    QAction* actRedo = nullptr;
-    QAction* actSearch = nullptr;
-    QAction* actGoTo = nullptr;
-    QAction* actToggleBookmark = nullptr;
-    QAction* actDeleteAllBookmarks = nullptr;
-    QAction* actRestoreDeleted = nullptr;
-    QAction* actMakeManHappy = nullptr;
-    QAction* actMakeIPTVXepgReady = nullptr;
-    // View.
-    QAction* actNoPath = nullptr;
-    QAction* actSmallPath = nullptr;
-    QAction* actFullPath = nullptr;
-    QAction* actViewStructure = nullptr;
-    QAction* actViewChannelInfo = nullptr;
-    QAction* actShowChannelNumbers = nullptr;
-    QAction* actViewChecking = nullptr;
-    QAction* actViewGoTo = nullptr;
-    // Check/Uncheck.
-    QAction* actChecking = nullptr;
-    QAction* actCheckingByCategoryAndRoot = nullptr;
-    QAction* actCheckDuplicates = nullptr;
-    QAction* actUncheckAll = nullptr;
-    QAction* actCheckAll = nullptr;
-    QAction* actInvertChecking = nullptr;
-    // With Checked do.
-    QAction* actKeepMovedChannelsChecked = nullptr;
-    QAction* actRenameCategories = nullptr;
-    QAction* actRenameRoots = nullptr;
-    QAction* actMoveCheckedToTop = nullptr;
-    QAction* actMoveCheckedToBottom = nullptr;
-    QAction* actDeleteChecked = nullptr;
-    QAction* actSaveCheckedAs = nullptr;
-    QAction* actSetGroup = nullptr;
-    QAction* actSetAutoUpdate = nullptr;
-    QAction* actSetEPGFlags = nullptr;
-    QAction* actSetSpeakers = nullptr;
-    QAction* actSetRDS = nullptr;
-    // Options and Help.
-    QAction* actFolders = nullptr;
-    QAction* actSettings = nullptr;
-    QAction* actCodepage = nullptr;
-    QAction* actHelp = nullptr;
-    QAction* actAbout = nullptr;
-    // Not in the main menu.
-    QAction* actInsertCheckedBefore = nullptr;
-    QAction* actInsertCheckedAfter = nullptr;
-    QAction* actTune = nullptr;
-    QAction* actEditChannelName = nullptr;
-    QAction* actDefaultAudioTrack = nullptr;
-    QAction* actExpandTreeView = nullptr;
-    QAction* actCollapseTreeView = nullptr;
-    QAction* actFocusMainForm = nullptr;
+    // Every command of the window, from its table.
+    TMainCommands* FCommands = nullptr;
 
     // The document's questions become message boxes and file dialogs.
     std::unique_ptr<TUserPrompt> FPrompt;
@@ -242,8 +179,6 @@ private:
     TEditCommands* FEditCommands = nullptr;
     TUndoHistory* FUndoHistory = nullptr;
     QPointer<TfrmRestore> FRestoreWindow;
-    QActionGroup* FPathGroup = nullptr;
-    QActionGroup* FPaneGroup = nullptr;
     // The check-by-properties window, once it exists: Help then shows its page.
     QPointer<QWidget> FCheckingWindow;
     TfrmChecking* FfrmChecking = nullptr;

@@ -2,9 +2,9 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
+#include "document/UChannelDocument.h"
 #include "help/UMyHelp.h"
 #include "icons/UIcons.h"
-#include "document/UChannelDocument.h"
 #include "selection/UChecking.h"
 #include "selection/UGoTo.h"
 #include "selection/USelectionHost.h"
@@ -135,10 +135,10 @@ QAction* TfrmRestore::MakeAction(const char* name, const QString& caption,
     return action;
 }
 
-QAction* TfrmRestore::Forward(const char* name, const QString& caption,
+QAction* TfrmRestore::Forward(TCommandId id, const char* name, const QString& caption,
                               const QKeySequence& shortcut) {
     QAction* action = MakeAction(name, caption, shortcut);
-    QAction* target = FHost.Command ? FHost.Command(action->objectName()) : nullptr;
+    QAction* target = FHost.Command ? FHost.Command(id) : nullptr;
     if (!target) {
         action->setEnabled(false);
         return action;
@@ -160,27 +160,30 @@ void TfrmRestore::CreateActions() {
     const int ctrl = static_cast<int>(Qt::CTRL);
     const int shift = static_cast<int>(Qt::SHIFT);
 
-    actSearch = Forward("actSearch", QStringLiteral("Search..."), QKeySequence(ctrl | Qt::Key_Q));
+    actSearch =
+        Forward(cmSearch, "actSearch", QStringLiteral("Search..."), QKeySequence(ctrl | Qt::Key_Q));
     actGoTo = MakeAction("actGoTo", QStringLiteral("GoTo"));
-    actToggleBookmark =
-        Forward("actToggleBookmark", QStringLiteral("Toggle Bookmark"), QKeySequence(Qt::Key_F2));
-    actDeleteAllBookmarks = Forward("actDeleteAllBookmarks", QStringLiteral("Delete All Bookmarks"),
-                                    QKeySequence(shift | Qt::Key_Delete));
+    actToggleBookmark = Forward(cmToggleBookmark, "actToggleBookmark",
+                                QStringLiteral("Toggle Bookmark"), QKeySequence(Qt::Key_F2));
+    actDeleteAllBookmarks =
+        Forward(cmDeleteAllBookmarks, "actDeleteAllBookmarks",
+                QStringLiteral("Delete All Bookmarks"), QKeySequence(shift | Qt::Key_Delete));
 
     actChecking = MakeAction("actChecking", QStringLiteral("By Channel Properties..."),
                              QKeySequence(ctrl | Qt::Key_P));
     actCheckingByCategoryAndRoot =
-        Forward("actCheckingByCategoryAndRoot", QStringLiteral("By Root and Category..."),
-                QKeySequence(ctrl | Qt::Key_R));
+        Forward(cmCheckingByCategoryAndRoot, "actCheckingByCategoryAndRoot",
+                QStringLiteral("By Root and Category..."), QKeySequence(ctrl | Qt::Key_R));
     actUncheckAll =
         MakeAction("actUncheckAll", QStringLiteral("Uncheck All"), QKeySequence(ctrl | Qt::Key_U));
-    actCheckAll = Forward("actCheckAll", QStringLiteral("Check All"));
-    actInvertChecking = Forward("actInvertChecking", QStringLiteral("Invert Checking"));
+    actCheckAll = Forward(cmCheckAll, "actCheckAll", QStringLiteral("Check All"));
+    actInvertChecking =
+        Forward(cmInvertChecking, "actInvertChecking", QStringLiteral("Invert Checking"));
 
     actRestore = MakeAction("actRestore", QStringLiteral("Restore"));
     actDeletePermanently = MakeAction("actDeletePermanently", QStringLiteral("Delete Permanently"));
     actHelp = MakeAction("actHelp", QStringLiteral("Help"), QKeySequence(Qt::Key_F1));
-    actTune = Forward("actTune", QStringLiteral("Tune"), QKeySequence(Qt::Key_F9));
+    actTune = Forward(cmTune, "actTune", QStringLiteral("Tune"), QKeySequence(Qt::Key_F9));
 
     FtbDeletePermanently = new QAction(CommandIcon(QStringLiteral("actDeletePermanently")),
                                        QStringLiteral("Delete &Permanently"), this);

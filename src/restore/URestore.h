@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UCommandIds.h"
+
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 
@@ -21,9 +23,9 @@ class TChannelTreeView;
 
 // What the restore window uses of the window that opens it (the main window).
 struct TRestoreHost {
-    // The command of that object name, offered again in the restore window, where it acts on
-    // the active tree (the restore tree while the window is shown); none when there is none.
-    std::function<QAction*(const QString& name)> Command;
+    // The opener's command, offered again in the restore window, where it acts on the active
+    // tree (the restore tree while the window is shown); none when there is none.
+    std::function<QAction*(TCommandId id)> Command;
     // Brings the enabled state of those commands up to date for the active tree.
     std::function<void()> UpdateActions;
     // Hands deleted main channels back to the end of the main tree, ticked.
@@ -77,7 +79,8 @@ private:
     QAction* MakeAction(const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
     // The host's command of the same name, run on this window's tree.
-    QAction* Forward(const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QAction* Forward(TCommandId id, const char* name, const QString& caption,
+                     const QKeySequence& shortcut = {});
     void CreateActions();
     void CreateMenus();
     bool FormKeyDown(QKeyEvent* event);

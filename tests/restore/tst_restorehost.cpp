@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -42,14 +43,16 @@ private:
     QStringList FCalls;
     std::vector<TChannel*> FRestored;
     QList<int> FKeys;
-    // The host's own commands; it has no "actTune".
+    // The host's own commands; it has no "Tune".
     QObject FCommands;
+    std::map<TCommandId, QAction*> FHostCommands;
     std::unique_ptr<TfrmRestore> FWindow;
 
     TRestoreHost Host() {
         TRestoreHost host;
-        host.Command = [this](const QString& name) {
-            return FCommands.findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+        host.Command = [this](TCommandId id) {
+            const auto found = FHostCommands.find(id);
+            return found == FHostCommands.end() ? nullptr : found->second;
         };
         host.UpdateActions = [this] { FCalls << u"UpdateActions"_qs; };
         host.RestoreChannels = [this](const std::vector<TChannel*>& rc) {
@@ -67,8 +70,9 @@ private:
         return host;
     }
 
-    QAction* HostCommand(const char* name) {
+    QAction* HostCommand(TCommandId id, const char* name) {
         auto* action = new QAction(&FCommands);
+        FHostCommands[id] = action;
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this,
                 [this, action] { FCalls << action->objectName(); });
@@ -82,10 +86,14 @@ private Q_SLOTS:
         FCalls.clear();
         FRestored.clear();
         FKeys.clear();
-        for (const char* name :
-             {"actSearch", "actToggleBookmark", "actDeleteAllBookmarks",
-              "actCheckingByCategoryAndRoot", "actCheckAll", "actInvertChecking"})
-            HostCommand(name);
+        FHostCommands.clear();
+        qDeleteAll(FCommands.children());
+        HostCommand(cmSearch, "actSearch");
+        HostCommand(cmToggleBookmark, "actToggleBookmark");
+        HostCommand(cmDeleteAllBookmarks, "actDeleteAllBookmarks");
+        HostCommand(cmCheckingByCategoryAndRoot, "actCheckingByCategoryAndRoot");
+        HostCommand(cmCheckAll, "actCheckAll");
+        HostCommand(cmInvertChecking, "actInvertChecking");
         FTemp = std::make_unique<QTemporaryDir>();
         QVERIFY(FTemp->isValid());
         // A and B in the list, D and E deleted beside it.
