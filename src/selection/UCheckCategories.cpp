@@ -1,7 +1,7 @@
 #include "selection/UCheckCategories.h"
 
-#include "help/USizeGribPanel.h"
 #include "document/UChannelTreeModel.h"
+#include "help/USizeGribPanel.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 

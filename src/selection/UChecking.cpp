@@ -1,9 +1,9 @@
 #include "selection/UChecking.h"
 
 #include "channels/UChannelInfo.h"
+#include "document/UChannelTreeModel.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "document/UChannelTreeModel.h"
 #include "selection/UPropertyChecks.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"

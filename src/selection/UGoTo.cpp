@@ -1,7 +1,7 @@
 #include "selection/UGoTo.h"
 
-#include "icons/UIcons.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 

@@ -1,8 +1,8 @@
 #include "selection/USearch.h"
 
 #include "channels/UChannel.h"
-#include "icons/UIcons.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 

@@ -1,8 +1,8 @@
 #include "structure/UMakeManHappy.h"
 
+#include "document/UChannelDocument.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "document/UChannelDocument.h"
 #include "settings/USettings.h"
 #include "structure/UHappyManView.h"
 #include "structure/UStructure.h"

@@ -1,7 +1,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "iptv/UIPTVManager.h"
 #include "document/UChannelTreeModel.h"
+#include "iptv/UIPTVManager.h"
 #include "settings/USettings.h"
 
 #include <QTest>
