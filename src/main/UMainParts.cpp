@@ -1,8 +1,8 @@
 #include "main/UMain.h"
 
-#include "icons/UIcons.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "main/UStructureTreeView.h"
 #include "structure/UStructure.h"
 #include "views/UChannelTreeView.h"

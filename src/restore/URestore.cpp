@@ -2,9 +2,9 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
+#include "document/UChannelDocument.h"
 #include "help/UMyHelp.h"
 #include "icons/UIcons.h"
-#include "document/UChannelDocument.h"
 #include "selection/UChecking.h"
 #include "selection/UGoTo.h"
 #include "selection/USelectionHost.h"
