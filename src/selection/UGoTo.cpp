@@ -193,7 +193,7 @@ void TfrmGoTo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    move(Settings().frmGoToLeft, Settings().frmGoToTop);
+    FPlace.Restore(*this);
     Settings().frmGoToVisible = true;
     Q_EMIT VisibilityChanged(true);
     ShowSelectedTick();
@@ -204,8 +204,7 @@ void TfrmGoTo::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    Settings().frmGoToLeft = x();
-    Settings().frmGoToTop = y();
+    FPlace.Store(*this);
 }
 
 void TfrmGoTo::closeEvent(QCloseEvent* event) {
