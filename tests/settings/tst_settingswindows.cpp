@@ -396,7 +396,7 @@ private Q_SLOTS:
         QVERIFY2(shown[0].Text.contains(QStringLiteral("default settings")),
                  qPrintable(shown[0].Text));
         QCOMPARE(shown[1].Text, LaunchViewerMessage());
-        QCOMPARE(Settings().PathMode, quint8(2));
+        QCOMPARE(Settings().PathMode, quint8(pmFullPath));
         QVERIFY(QFileInfo(ini + QStringLiteral("/inside")).isDir());
     }
 };
