@@ -404,7 +404,7 @@ private Q_SLOTS:
             QVERIFY(edit);
             QVERIFY(edit->text().isEmpty());
             edit->setText(u"News"_qs);
-            auto* button = Child<QPushButton>(dialog, ok ? "btnOk" : "btnCancel");
+            auto* button = Child<QPushButton>(dialog, ok ? "btnOK" : "btnCancel");
             QVERIFY(button);
             button->click();
         });
@@ -435,7 +435,7 @@ private Q_SLOTS:
             QVERIFY(edit);
             shownText = edit->text();
             edit->setText(u"bb"_qs);
-            auto* button = Child<QPushButton>(dialog, "btnOk");
+            auto* button = Child<QPushButton>(dialog, "btnOK");
             QVERIFY(button);
             button->click();
         });
