@@ -1,6 +1,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelUtils.h"
 #include "common/ChannelFixture.h"
+#include "common/TestSupport.h"
 #include "platform/UOrvaneError.h"
 
 #include <QBuffer>
@@ -30,16 +31,6 @@ QString Text(const QByteArray& ascii) {
 
 QByteArray FieldBytes(const ShortString25& field) {
     return QByteArray(reinterpret_cast<const char*>(&field), sizeof field);
-}
-
-// Runs f and returns "ClassName: Message" of the error it raises, or "" when none.
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EOrvaneError& e) {
-        return e.ClassName() + u": "_s + e.Message();
-    }
-    return {};
 }
 
 } // namespace

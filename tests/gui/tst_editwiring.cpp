@@ -36,15 +36,6 @@
 
 namespace {
 
-TChannelRecBuilder Main(const QString& name, const QString& category = QStringLiteral("Cat"),
-                        const QString& root = QStringLiteral("Root")) {
-    return TChannelRecBuilder().Name(name).Category(category).Root(root).Video();
-}
-
-TChannelRecBuilder Sub(const QString& name) {
-    return Main(name).SubChannel();
-}
-
 // The platform's part of a drag, which the offscreen platform leaves out (it ends every drag
 // at once). While a drag runs, the mouse moves and the release that reach a window become the
 // drag and drop events a platform hands that window, the way Qt's own simple drag does: enter

@@ -36,18 +36,6 @@ namespace {
 
 const QString CaptionTail = QStringLiteral(" - Orvane (x32) 0.3.0.0 (Ctrl+F12)");
 
-TChannelRecBuilder Main(const char* name) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Category(QStringLiteral("Cat"))
-        .Root(QStringLiteral("Root"))
-        .Video();
-}
-
-TChannelRecBuilder Sub(const char* name) {
-    return Main(name).SubChannel();
-}
-
 // Every command the main window has, by its object name.
 const QStringList AllCommands = {
     QStringLiteral("actOpenDVBViewerFile"),

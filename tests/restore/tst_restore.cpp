@@ -30,18 +30,6 @@
 
 namespace {
 
-TChannelRecBuilder Main(const char* name) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Category(QStringLiteral("Cat"))
-        .Root(QStringLiteral("Root"))
-        .Video();
-}
-
-TChannelRecBuilder Sub(const char* name) {
-    return Main(name).SubChannel();
-}
-
 QStringList NamesOf(const TChannelTreeModel& tree) {
     QStringList names;
     for (int r = 0; r < tree.TopCount(); ++r) {
