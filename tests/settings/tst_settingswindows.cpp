@@ -1,4 +1,5 @@
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "platform/UCodePages.h"
 #include "settings/UCodePage.h"
 #include "settings/USettings.h"
@@ -37,20 +38,19 @@ bool SameSettings(const TSettings& a, const TSettings& b) {
 class TestSettingsWindows : public QObject {
     Q_OBJECT
 
+    TSeamFixture Seam;
+
     QList<int> FHelpPages;
 
 private Q_SLOTS:
     void init() {
-        ResetSettings();
+        Seam.Init();
         FHelpPages.clear();
         ShowHelpPageHook = [this](int page) { FHelpPages.append(page); };
-        TDialogSeam::Install();
-        TDialogSeam::ClearShown();
     }
     void cleanup() {
         ShowHelpPageHook = nullptr;
-        TDialogSeam::ClearShown();
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
     }
 
     void settingsShowsRecordWithOKDisabled() {
