@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Orvane's one entry point on a Debian 12 machine.
-#   ./orvane.sh test            install what is missing, build twice (optimised, and with the
+#   ./orvane.sh test            install what is missing, check the layout of the C++ sources
+#                               against .clang-format, build twice (optimised, and with the
 #                               sanitizers) and run every test in both builds; then the Windows
 #                               suite under Wine, if Qt for Windows is built here already
 #   ./orvane.sh run             install what is missing, build, start the viewer stand-in on a
@@ -73,7 +74,11 @@ configure_and_build() {
 cmd=${1:-}
 case "$cmd" in
 test)
-    need_packages "${base_packages[@]}"
+    need_packages "${base_packages[@]}" clang-format
+    # A file laid out otherwise fails the run, but the builds and the suites still run, so
+    # that one run reports everything.
+    status=0
+    "$top/tools/check-format.sh" || status=1
     # The optimised build runs the suite as users run the program; the sanitizer build finds
     # memory and undefined-behaviour faults. Each can hide a fault the other shows (a
     # sanitizer's stack handling once hid a reused stack address), so both must pass.
@@ -81,7 +86,6 @@ test)
     configure_and_build "$top/build-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
     configure_and_build "$top/build-test" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON \
         -DORVANE_WERROR=ON
-    status=0
     for dir in build-release build-test; do
         echo "== Test suite in $dir"
         (cd "$top/$dir" && ctest --output-on-failure -j "$jobs") || status=1

@@ -317,7 +317,8 @@ qint64 TChannel::EPGChannelID() const {
 }
 
 bool TChannel::Modulation2() const {
-    return (Rec.TunerData.SatModulation & smSecondGeneration) != 0 && Rec.TunerData.TunerType < 3;
+    return (Rec.TunerData.SatModulation & smSecondGeneration) != 0 &&
+           Rec.TunerData.TunerType <= ttTerrestrial;
 }
 
 QString TChannel::Language() const {

@@ -233,10 +233,10 @@ QString TChannelTreeModel::GetTreeViewName(const TChannel& c, int no) const {
         return c.Name();
     QString text;
     switch (Settings().PathMode) {
-    case 0:
+    case pmNoPath:
         text = c.Name();
         break;
-    case 1:
+    case pmSmallPath:
         text = c.SmallName();
         break;
     default:

@@ -201,7 +201,7 @@ void TIPTVManager::LoadAllIPTVChannels(const TChannelTreeModel& tree) {
     std::unordered_map<TKey, size_t, TKeyHash> groupOf;
     for (int row = 0; row < tree.TopCount(); ++row) {
         TChannel* c = tree.ChannelAt(row);
-        if (c->Tuner() != 4)
+        if (c->Tuner() != ttIPTV)
             continue;
         const TKey key{c->EPGChannelID(), c->Rec.TunerData.Frequency, c->Rec.TunerData.Symbolrate};
         auto it = groupOf.find(key);

@@ -22,7 +22,7 @@ private:
     QCheckBox* chbNames = nullptr;
     QCheckBox* chbGroup = nullptr;
     QCheckBox* chbEPGFlags = nullptr;
-    QPushButton* btnOk = nullptr;
+    QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };
 

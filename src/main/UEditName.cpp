@@ -54,9 +54,9 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     lblUnstorable->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
+    btnOK = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
     btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
@@ -81,7 +81,7 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     layout->addWidget(meChannels, 1);
 
     connect(edtName, &QLineEdit::textChanged, this, &TfrmEditName::edtNameChange);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmEditName::btnOkClick);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmEditName::btnOKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
@@ -200,7 +200,7 @@ void TfrmEditName::edtNameChange() {
     lblUnstorable->setVisible(!FUnstorable.isEmpty());
 }
 
-void TfrmEditName::btnOkClick() {
+void TfrmEditName::btnOKClick() {
     // Such characters would be stored as "?": the user decides what to write instead.
     if (!FUnstorable.isEmpty()) {
         ShowErrorMessage(UnstorableNameMessage(FUnstorable) +

@@ -54,7 +54,7 @@ protected:
 private:
     void FormShow();
     void edtNameChange();
-    void btnOkClick();
+    void btnOKClick();
 
     // The byte lengths a root or category rename needs of each listed channel, taken once on
     // show: every keystroke then costs integer arithmetic per channel, not a conversion.
@@ -68,7 +68,7 @@ private:
     QLineEdit* edtName = nullptr;
     QLabel* lblFree = nullptr;
     QLabel* lblUnstorable = nullptr;
-    QPushButton* btnOk = nullptr;
+    QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QLabel* lblTooLongNames = nullptr;
     QPlainTextEdit* meChannels = nullptr;

@@ -2,8 +2,8 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "help/UTextInfo.h"
 #include "document/UChannelTreeModel.h"
+#include "help/UTextInfo.h"
 #include "settings/USettings.h"
 
 #include <array>

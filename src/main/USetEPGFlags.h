@@ -29,7 +29,7 @@ private:
     QCheckBox* chbBit5 = nullptr;
     QCheckBox* chbBit6 = nullptr;
     QCheckBox* chbBit7 = nullptr;
-    QPushButton* btnOk = nullptr;
+    QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
     std::array<QCheckBox*, 8> FBits{};

@@ -31,10 +31,10 @@ TfrmSetGroup::TfrmSetGroup(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnOk->setEnabled(false);
+    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnOK->setEnabled(false);
     btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
@@ -43,7 +43,7 @@ TfrmSetGroup::TfrmSetGroup(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 
     connect(FItems, &QButtonGroup::idToggled, this, &TfrmSetGroup::rgGroupsClick);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSetGroup::btnOkClick);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSetGroup::btnOKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -57,10 +57,10 @@ void TfrmSetGroup::SetItemIndex(int index) {
 }
 
 void TfrmSetGroup::rgGroupsClick() {
-    btnOk->setEnabled(ItemIndex() >= 0);
+    btnOK->setEnabled(ItemIndex() >= 0);
 }
 
-void TfrmSetGroup::btnOkClick() {
+void TfrmSetGroup::btnOKClick() {
     if (ItemIndex() >= 0)
         accept();
 }

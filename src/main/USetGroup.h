@@ -20,10 +20,10 @@ public:
 
 private:
     void rgGroupsClick();
-    void btnOkClick();
+    void btnOKClick();
 
     QGroupBox* rgGroups = nullptr;
-    QPushButton* btnOk = nullptr;
+    QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
     QButtonGroup* FItems = nullptr;

@@ -18,9 +18,9 @@ TfrmSetProperty::TfrmSetProperty(QWidget* parent) : QDialog(parent) {
     FItemsLayout = new QVBoxLayout(rgProperties);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
+    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
     btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
@@ -30,7 +30,7 @@ TfrmSetProperty::TfrmSetProperty(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(360);
 
     connect(FItems, &QButtonGroup::idToggled, this, &TfrmSetProperty::rgPropertiesClick);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSetProperty::btnOkClick);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSetProperty::btnOKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     FormShow();
@@ -67,7 +67,7 @@ void TfrmSetProperty::FormShow() {
         FItems->addButton(item, i);
         FItemsLayout->addWidget(item);
     }
-    btnOk->setEnabled(false);
+    btnOK->setEnabled(false);
 }
 
 int TfrmSetProperty::ItemIndex() const {
@@ -80,10 +80,10 @@ void TfrmSetProperty::SetItemIndex(int index) {
 }
 
 void TfrmSetProperty::rgPropertiesClick() {
-    btnOk->setEnabled(ItemIndex() >= 0);
+    btnOK->setEnabled(ItemIndex() >= 0);
 }
 
-void TfrmSetProperty::btnOkClick() {
+void TfrmSetProperty::btnOKClick() {
     if (ItemIndex() >= 0)
         accept();
 }

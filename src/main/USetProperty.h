@@ -33,10 +33,10 @@ private:
     // shown as the last call left it.
     void FormShow();
     void rgPropertiesClick();
-    void btnOkClick();
+    void btnOKClick();
 
     QGroupBox* rgProperties = nullptr;
-    QPushButton* btnOk = nullptr;
+    QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
     TSetType FSetType = stRDS;

@@ -356,10 +356,7 @@ void TfrmRestore::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    const TSettings& s = Settings();
-    move(s.frmRestoreLeft, s.frmRestoreTop);
-    // The stored height is that of the client area below the menu bar.
-    resize(s.frmRestoreClientWidth, s.frmRestoreClientHeight + mmRestore->sizeHint().height());
+    FPlace.Restore(*this);
     SetActiveTreeView(Tree());
     FillTree();
     if (FModel->TopCount() > 0)
@@ -375,11 +372,7 @@ void TfrmRestore::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     tiEnabled->stop();
-    TSettings& s = Settings();
-    s.frmRestoreLeft = x();
-    s.frmRestoreTop = y();
-    s.frmRestoreClientHeight = height() - mmRestore->sizeHint().height();
-    s.frmRestoreClientWidth = width();
+    FPlace.Store(*this);
     SetActiveTreeView(MainTreeView());
     UpdateGoToWindow();
     // The channels it lists may be freed by the next load; the tree lets go of them now.

@@ -4,6 +4,7 @@
 
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -92,6 +93,8 @@ private:
     QMenu* pmDeleted = nullptr;
     QLabel* FStatusPanels[3] = {};
     QTimer* tiEnabled = nullptr;
+    TWindowPlace FPlace{&TSettings::frmRestoreLeft, &TSettings::frmRestoreTop,
+                        &TSettings::frmRestoreClientWidth, &TSettings::frmRestoreClientHeight};
 
     // Edit.
     QAction* actSearch = nullptr;

@@ -1,9 +1,8 @@
 #include "selection/UCheckCategories.h"
 
-#include "help/USizeGribPanel.h"
 #include "document/UChannelTreeModel.h"
+#include "help/USizeGribPanel.h"
 #include "selection/USelectionHost.h"
-#include "settings/USettings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -88,9 +87,7 @@ void TfrmCheckCategories::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    const TSettings& s = Settings();
-    move(s.frmCheckCategoriesLeft, s.frmCheckCategoriesTop);
-    resize(s.frmCheckCategoriesClientWidth, s.frmCheckCategoriesClientHeight);
+    FPlace.Restore(*this);
     FCS.Clear();
     if (const TChannelTree tree = Tree(); tree.IsValid())
         FCS.Fill(*tree.Model);
@@ -107,11 +104,7 @@ void TfrmCheckCategories::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    TSettings& s = Settings();
-    s.frmCheckCategoriesLeft = x();
-    s.frmCheckCategoriesTop = y();
-    s.frmCheckCategoriesClientWidth = width();
-    s.frmCheckCategoriesClientHeight = height();
+    FPlace.Store(*this);
 }
 
 void TfrmCheckCategories::FillCategories() {

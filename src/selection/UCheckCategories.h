@@ -2,6 +2,7 @@
 
 #include "document/UCheckedTreeViewHelper.h"
 #include "selection/UCategoryStructure.h"
+#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -49,4 +50,7 @@ private:
 
     TChannelTree FTree;
     TCategoryStructure FCS;
+    TWindowPlace FPlace{&TSettings::frmCheckCategoriesLeft, &TSettings::frmCheckCategoriesTop,
+                        &TSettings::frmCheckCategoriesClientWidth,
+                        &TSettings::frmCheckCategoriesClientHeight};
 };

@@ -1,9 +1,9 @@
 #include "selection/UChecking.h"
 
 #include "channels/UChannelInfo.h"
+#include "document/UChannelTreeModel.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "document/UChannelTreeModel.h"
 #include "selection/UPropertyChecks.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
@@ -230,9 +230,7 @@ void TfrmChecking::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    const TSettings& s = Settings();
-    move(s.frmCheckingLeft, s.frmCheckingTop);
-    resize(s.frmCheckingClientWidth, s.frmCheckingClientHeight);
+    FPlace.Restore(*this);
     if (tvChecking->topLevelItemCount() == 0)
         BuildTree();
     Settings().frmCheckingVisible = true;
@@ -245,11 +243,7 @@ void TfrmChecking::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    TSettings& s = Settings();
-    s.frmCheckingLeft = x();
-    s.frmCheckingTop = y();
-    s.frmCheckingClientWidth = width();
-    s.frmCheckingClientHeight = height();
+    FPlace.Store(*this);
 }
 
 void TfrmChecking::closeEvent(QCloseEvent* event) {

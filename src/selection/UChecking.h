@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/UCheckedTreeViewHelper.h"
+#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -72,6 +73,8 @@ private:
     QMenu* pmChecking = nullptr;
 
     TChannelTree FTree;
+    TWindowPlace FPlace{&TSettings::frmCheckingLeft, &TSettings::frmCheckingTop,
+                        &TSettings::frmCheckingClientWidth, &TSettings::frmCheckingClientHeight};
     TKeyPreview* FKeyPreview = nullptr;
     bool FIsActivated = false;
     bool FClosing = false;

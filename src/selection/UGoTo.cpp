@@ -1,7 +1,7 @@
 #include "selection/UGoTo.h"
 
-#include "icons/UIcons.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 
@@ -26,7 +26,7 @@ struct TGroupText {
     const char* NextKey;
 };
 
-// In kind / 2 order.
+// In JumpProperty order.
 constexpr TGroupText Groups[] = {
     {"gbBookmark", "BookMark", "btnPrevBookmark", "btnNextBookmark", "F3", "F4"},
     {"gbChecked", "Checked", "btnPrevChecked", "btnNextChecked", "F5", "F6"},
@@ -79,7 +79,7 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(6, 2, 6, 4);
         for (int direction = 0; direction < 2; ++direction) {
-            const int kind = 2 * g + direction;
+            const TJumpKind kind = JumpKindOf(g, direction == 1);
             auto* button = new QPushButton(
                 QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey), group);
             button->setObjectName(QLatin1String(direction == 0 ? text.Previous : text.Next));
@@ -193,7 +193,7 @@ void TfrmGoTo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    move(Settings().frmGoToLeft, Settings().frmGoToTop);
+    FPlace.Restore(*this);
     Settings().frmGoToVisible = true;
     Q_EMIT VisibilityChanged(true);
     ShowSelectedTick();
@@ -204,8 +204,7 @@ void TfrmGoTo::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    Settings().frmGoToLeft = x();
-    Settings().frmGoToTop = y();
+    FPlace.Store(*this);
 }
 
 void TfrmGoTo::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "document/UCheckedTreeViewHelper.h"
 #include "selection/UJumps.h"
+#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -75,6 +76,7 @@ private:
     QPushButton* btnClose = nullptr;
 
     std::array<QPushButton*, JumpKindCount> FJumpButtons{};
+    TWindowPlace FPlace{&TSettings::frmGoToLeft, &TSettings::frmGoToTop};
     TKeyPreview* FKeyPreview = nullptr;
     bool FCheckedBoxVisible = true;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The six properties of a channel as bits 0 to 5, in kind / 2 order.
+// The six properties of a channel as bits 0 to 5, in JumpProperty order.
 unsigned JumpPropertiesOf(const TChannel& c) {
     // Read from the flags here rather than through the getters: the walks below read every
     // channel of a long list.
@@ -24,13 +24,13 @@ constexpr unsigned AllProperties = 0x3f;
 bool MatchesJump(const TChannel& c, int kind) {
     if (kind < 0 || kind >= JumpKindCount)
         return false;
-    return (JumpPropertiesOf(c) & (1u << (kind / 2))) != 0;
+    return (JumpPropertiesOf(c) & (1u << JumpProperty(kind))) != 0;
 }
 
 int FindNextMatching(const TChannelTreeModel& tree, int startRow, int kind) {
     if (startRow < 0 || startRow >= tree.TopCount() || kind < 0 || kind >= JumpKindCount)
         return -1;
-    const int step = (kind % 2 == 1) ? 1 : -1;
+    const int step = JumpsForward(kind) ? 1 : -1;
     for (int row = startRow + step; row >= 0 && row < tree.TopCount(); row += step)
         if (MatchesJump(*tree.ChannelAt(row), kind))
             return row;
@@ -95,8 +95,8 @@ std::array<bool, JumpKindCount> JumpAvailability(const TChannelTreeModel& tree, 
         }
     }
     for (int property = 0; property < JumpKindCount / 2; ++property) {
-        available[static_cast<size_t>(2 * property)] = (before & (1u << property)) != 0;
-        available[static_cast<size_t>(2 * property + 1)] = (after & (1u << property)) != 0;
+        available[JumpKindOf(property, false)] = (before & (1u << property)) != 0;
+        available[JumpKindOf(property, true)] = (after & (1u << property)) != 0;
     }
     return available;
 }

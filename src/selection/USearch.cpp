@@ -1,10 +1,9 @@
 #include "selection/USearch.h"
 
 #include "channels/UChannel.h"
-#include "icons/UIcons.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "selection/USelectionHost.h"
-#include "settings/USettings.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -189,7 +188,7 @@ void TfrmSearch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    move(Settings().frmSearchLeft, Settings().frmSearchTop);
+    FPlace.Restore(*this);
     for (QLineEdit* edit : {edtChannelName, edtCategory, edtRoot}) {
         const QSignalBlocker blocker(edit);
         edit->clear();
@@ -201,6 +200,5 @@ void TfrmSearch::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    Settings().frmSearchLeft = x();
-    Settings().frmSearchTop = y();
+    FPlace.Store(*this);
 }

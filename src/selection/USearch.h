@@ -2,6 +2,7 @@
 
 #include "document/UCheckedTreeViewHelper.h"
 #include "selection/USearchMatch.h"
+#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -49,5 +50,6 @@ private:
     QCheckBox* chbChecked = nullptr;
     QPushButton* btnClose = nullptr;
 
+    TWindowPlace FPlace{&TSettings::frmSearchLeft, &TSettings::frmSearchTop};
     TKeyPreview* FKeyPreview = nullptr;
 };

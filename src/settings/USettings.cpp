@@ -158,9 +158,11 @@ void LoadSettings() {
                 s.*key.Text = UnquoteSeparator(*value);
             break;
         case TKeyKind::PathMode: {
-            // Only 0, 1 and 2 have a meaning; anything else a hand edit left shows the full path.
+            // Only the three modes have a meaning; anything else a hand edit left shows the full
+            // path.
             const int mode = ini.ReadInteger(SectionName, name, s.PathMode);
-            s.PathMode = mode >= 0 && mode <= 2 ? static_cast<quint8>(mode) : 2;
+            s.PathMode = mode >= pmNoPath && mode <= pmFullPath ? static_cast<quint8>(mode)
+                                                                : quint8(pmFullPath);
             break;
         }
         case TKeyKind::Version:

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QtGlobal>
 
+// How the trees show a channel (PathMode): its name; the name and its category; the name,
+// the category and the root.
+enum TPathMode : quint8 { pmNoPath = 0, pmSmallPath = 1, pmFullPath = 2 };
+
 // The one process-wide settings record. Each member starts at its built-in default, which
 // holds until the settings file is read and whenever the file lacks the key.
 struct TSettings {
-    quint8 PathMode = 2;
+    quint8 PathMode = pmFullPath;
     QString DVBViewerDataFolder;
     QString DefaultWorkFolder;
     bool ConfirmSaveDVBViewer = true;

@@ -1,9 +1,8 @@
 #include "structure/UMakeManHappy.h"
 
+#include "document/UChannelDocument.h"
 #include "help/UMyHelp.h"
 #include "help/USizeGribPanel.h"
-#include "document/UChannelDocument.h"
-#include "settings/USettings.h"
 #include "structure/UHappyManView.h"
 #include "structure/UStructure.h"
 #include "ui/UMessages.h"
@@ -93,9 +92,7 @@ void TfrmMakeManHappy::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    const TSettings& s = Settings();
-    move(s.frmMakeManHappyLeft, s.frmMakeManHappyTop);
-    resize(s.frmMakeManHappyClientWidth, s.frmMakeManHappyClientHeight);
+    FPlace.Restore(*this);
     TWaitCursor wait;
     DisplayHappyMan();
     UpdateButtons();
@@ -105,11 +102,7 @@ void TfrmMakeManHappy::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    TSettings& s = Settings();
-    s.frmMakeManHappyLeft = x();
-    s.frmMakeManHappyTop = y();
-    s.frmMakeManHappyClientHeight = height();
-    s.frmMakeManHappyClientWidth = width();
+    FPlace.Store(*this);
 }
 
 void TfrmMakeManHappy::DisplayHappyMan() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/UWindowPlace.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -51,5 +53,8 @@ private:
 
     TChannelDocument& FDocument;
     TStructure& FStructure;
+    TWindowPlace FPlace{&TSettings::frmMakeManHappyLeft, &TSettings::frmMakeManHappyTop,
+                        &TSettings::frmMakeManHappyClientWidth,
+                        &TSettings::frmMakeManHappyClientHeight};
     int FScrollTo = -1;
 };

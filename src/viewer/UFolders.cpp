@@ -115,7 +115,7 @@ TfrmFolders::TfrmFolders(QWidget* parent) : QDialog(parent) {
 
 void TfrmFolders::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        move(Settings().frmFoldersLeft, Settings().frmFoldersTop);
+        FPlace.Restore(*this);
         edtDVBViewerDataFolder->setText(Settings().DVBViewerDataFolder);
         edtDefaultWorkFolder->setText(Settings().DefaultWorkFolder);
         // After the filling, which counts as a change.
@@ -129,8 +129,7 @@ void TfrmFolders::showEvent(QShowEvent* event) {
 void TfrmFolders::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         tiDetect->stop();
-        Settings().frmFoldersLeft = pos().x();
-        Settings().frmFoldersTop = pos().y();
+        FPlace.Store(*this);
     }
     QDialog::hideEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/UWindowPlace.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -39,5 +41,6 @@ private:
     QPushButton* llDVBViewerDataFolder = nullptr;
     QTimer* tiDetect = nullptr;
 
+    TWindowPlace FPlace{&TSettings::frmFoldersLeft, &TSettings::frmFoldersTop};
     TActiveObjectCall* FDetectCall = nullptr;
 };

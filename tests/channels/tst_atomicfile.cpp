@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -18,15 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EOrvaneError& e) {
-        return e.ClassName() + u": "_s + e.Message();
-    }
-    return {};
-}
 
 QByteArray Contents(const QString& fileName) {
     QFile file(fileName);

@@ -9,32 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EOrvaneError& e) {
-        return e.ClassName() + u": "_s + e.Message();
-    }
-    return {};
-}
-
-TChannelRec Main(const char* name, quint16 sid = 1) {
-    return TChannelRecBuilder()
-        .NameBytes(name)
-        .RootBytes("Astra 19.2E")
-        .TunerType(ttSatellite)
-        .SID(sid);
-}
-
-TChannelRec Sub(const char* name, quint16 sid = 1) {
-    return TChannelRecBuilder().NameBytes(name).TunerType(ttSatellite).SID(sid).SubChannel();
-}
 
 // A record in which every byte that the program does not interpret is set, plus a name
 // whose pieces use all three fields.
@@ -108,7 +85,7 @@ void TestChannelList::cleanup() {
 void TestChannelList::loadThenSaveGivesIdenticalBytes() {
     const QByteArray header = MakeChannelHeader("B2C2", 1, 33);
     const QByteArray image = MakeChannelFile(
-        {Main("Das Erste"), EverythingSet(), Sub("Das Erste AC3"), Main("ZDF", 2)}, header);
+        {Main("Das Erste"), EverythingSet(), Sub("Das Erste AC3"), Main("ZDF").SID(2)}, header);
     QVERIFY(WriteWholeFile(Path(u"in.dat"_s), image));
     TChannels list;
     list.LoadFromFile(Path(u"in.dat"_s));
@@ -393,7 +370,8 @@ void TestChannelList::subChannelCount() {
 void TestChannelList::makeMainAudioTrack() {
     TChannels list;
     list.LoadFromBytes(
-        MakeChannelFile({Main("before"), Main("main", 7), Sub("sub", 8), Main("after")}), u"x"_s);
+        MakeChannelFile({Main("before"), Main("main").SID(7), Sub("sub").SID(8), Main("after")}),
+        u"x"_s);
     TChannel* main = list.Channel(1);
     TChannel* sub = list.Channel(2);
     main->IsChecked = true;

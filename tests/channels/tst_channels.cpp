@@ -1,6 +1,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelUtils.h"
 #include "common/ChannelFixture.h"
+#include "common/TestSupport.h"
 #include "platform/UOrvaneError.h"
 
 #include <QBuffer>
@@ -30,16 +31,6 @@ QString Text(const QByteArray& ascii) {
 
 QByteArray FieldBytes(const ShortString25& field) {
     return QByteArray(reinterpret_cast<const char*>(&field), sizeof field);
-}
-
-// Runs f and returns "ClassName: Message" of the error it raises, or "" when none.
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EOrvaneError& e) {
-        return e.ClassName() + u": "_s + e.Message();
-    }
-    return {};
 }
 
 } // namespace
@@ -432,10 +423,11 @@ void TestChannel::epgChannelId_data() {
     QTest::addColumn<quint16>("tid");
     QTest::addColumn<quint16>("nid");
     QTest::addColumn<qint64>("expected");
-    QTest::newRow("cable") << quint8(0) << quint16(1) << quint16(2) << quint16(3)
+    QTest::newRow("cable") << quint8(ttCable) << quint16(1) << quint16(2) << quint16(3)
                            << qint64(1 + (2LL << 16) + (3LL << 32) + (1LL << 48));
-    QTest::newRow("satellite, all ones") << quint8(1) << quint16(0xFFFF) << quint16(0xFFFF)
-                                         << quint16(0xFFFF) << qint64(0x0002FFFFFFFFFFFFLL);
+    QTest::newRow("satellite, all ones")
+        << quint8(ttSatellite) << quint16(0xFFFF) << quint16(0xFFFF) << quint16(0xFFFF)
+        << qint64(0x0002FFFFFFFFFFFFLL);
     QTest::newRow("tuner 255 wraps to 0")
         << quint8(255) << quint16(28006) << quint16(1101) << quint16(1)
         << qint64(28006 + (1101LL << 16) + (1LL << 32));

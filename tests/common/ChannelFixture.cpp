@@ -222,6 +222,18 @@ std::unique_ptr<TChannel> TChannelRecBuilder::Channel() const {
     return std::make_unique<TChannel>(FRec);
 }
 
+TChannelRecBuilder Main(QAnyStringView name, QAnyStringView category, QAnyStringView root) {
+    return TChannelRecBuilder()
+        .Name(name.toString())
+        .Category(category.toString())
+        .Root(root.toString())
+        .Video();
+}
+
+TChannelRecBuilder Sub(QAnyStringView name, QAnyStringView category, QAnyStringView root) {
+    return Main(name, category, root).SubChannel();
+}
+
 QByteArray MakeChannelHeader(const QByteArray& id, quint8 versionHi, quint8 versionLo) {
     QByteArray header(7, '\0');
     header[0] = 4;

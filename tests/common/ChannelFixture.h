@@ -6,6 +6,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -72,6 +73,13 @@ private:
     QByteArray FCategory;
     QByteArray FName;
 };
+
+// A TV channel of a test list, in category "Cat" of root "Root" unless others are named.
+TChannelRecBuilder Main(QAnyStringView name, QAnyStringView category = u"Cat",
+                        QAnyStringView root = u"Root");
+// An audio track of the channel before it: the same record, marked as a sub-channel.
+TChannelRecBuilder Sub(QAnyStringView name, QAnyStringView category = u"Cat",
+                       QAnyStringView root = u"Root");
 
 // The 7 header bytes; id is written as its first 4 bytes, zero-padded.
 QByteArray MakeChannelHeader(const QByteArray& id = QByteArrayLiteral("B2C2"), quint8 versionHi = 1,

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 
+#include "platform/UOrvaneError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,15 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+QString ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EOrvaneError& e) {
+        return e.ClassName() + QStringLiteral(": ") + e.Message();
+    }
+    return QString();
 }
 
 #ifdef Q_OS_UNIX

@@ -3,17 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reads a whole file; empty when it cannot be read.
 QByteArray ReadWholeFile(const QString& fileName);
 // Writes bytes to a file, creating its folder; fails the calling test through a return value.
 bool WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+
+// Runs f and gives "ClassName: Message" of the program's error it raises, or "" when it
+// raises none.
+QString ErrorOf(const std::function<void()>& f);
 
 // True in a Windows program that runs under Wine, which lacks some of what Windows has (a few
 // code pages among them): tests skip those parts there, naming what is missing.
 bool RunningUnderWine();
 
 #include <QTemporaryDir>
-#include <functional>
 #include <memory>
 
 // Runs part of a test with the rights of an ordinary user. Root may write a read-only file

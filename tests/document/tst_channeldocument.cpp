@@ -1,6 +1,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
+#include "common/SeamFixture.h"
 #include "common/TestSupport.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
@@ -105,45 +106,22 @@ class TestChannelDocument : public QObject {
 
 private:
     TDialogPrompt FPrompt;
-    std::unique_ptr<QTemporaryDir> FTemp;
-    QString FViewer; // ends with a separator, as the setting does
-    QString FWork;
-    QString FBackup;
-
-    QString Work(const QString& name) const { return FWork + u'/' + name; }
-    QString Viewer(const char* name) const { return FViewer + QLatin1String(name); }
-    QString Backup(const char* name) const { return FBackup + QLatin1String(name); }
+    TSaveFolders F;
 
     // The viewer's folder with a list of A (+ track a1), B, C and deleted D (+ track d1).
     void MakeViewerFiles() {
-        QVERIFY(WriteWholeFile(Viewer("channels.dat"),
+        QVERIFY(WriteWholeFile(F.Viewer("channels.dat"),
                                FileOf({Rec("A", 1), Sub("a1", 1), Rec("B", 2), Rec("C", 3)})));
-        QVERIFY(WriteWholeFile(Viewer("channels.Odel"), FileOf({Rec("D", 4), Sub("d1", 4)})));
+        QVERIFY(WriteWholeFile(F.Viewer("channels.Odel"), FileOf({Rec("D", 4), Sub("d1", 4)})));
     }
 
 private Q_SLOTS:
-    void init() {
-        ResetSettings();
-        TDialogSeam::Install();
-        FTemp = std::make_unique<QTemporaryDir>();
-        QVERIFY(FTemp->isValid());
-        FViewer = FTemp->path() + QStringLiteral("/viewer/");
-        FWork = FTemp->path() + QStringLiteral("/work");
-        QVERIFY(QDir().mkpath(FViewer));
-        QVERIFY(QDir().mkpath(FWork));
-        Settings().DVBViewerDataFolder = FViewer;
-        Settings().DefaultWorkFolder = FWork;
-        FBackup = GetProgramDataFolder();
-        QVERIFY(!FBackup.isEmpty());
-        // Every test starts as a first run: no program data folder at all.
-        QDir(FBackup).removeRecursively();
-        QFile::remove(QDir::cleanPath(FBackup));
-    }
+    // Every test starts as a first run: no program data folder at all.
+    void init() { QVERIFY(F.Init()); }
 
     void cleanup() {
-        TDialogSeam::Uninstall();
+        F.Cleanup();
         SetNextWriteFailureAfter(-1);
-        FTemp.reset();
     }
 
     void companionAndViewerFileNames_data() {
@@ -163,20 +141,20 @@ private Q_SLOTS:
         QFETCH(QString, companion);
         QCOMPARE(TChannelDocument::DeletedFileName(path), companion);
 
-        QVERIFY(TChannelDocument::IsDVBViewerFile(Viewer("channels.dat")));
+        QVERIFY(TChannelDocument::IsDVBViewerFile(F.Viewer("channels.dat")));
         // File names are case-sensitive on Linux and not on Windows; so is the test.
 #ifdef Q_OS_WIN
-        QVERIFY(TChannelDocument::IsDVBViewerFile(Viewer("Channels.dat")));
+        QVERIFY(TChannelDocument::IsDVBViewerFile(F.Viewer("Channels.dat")));
 #else
-        QVERIFY(!TChannelDocument::IsDVBViewerFile(Viewer("Channels.dat")));
+        QVERIFY(!TChannelDocument::IsDVBViewerFile(F.Viewer("Channels.dat")));
 #endif
         QVERIFY(!TChannelDocument::IsDVBViewerFile(QString()));
     }
 
     void openAndSaveDVBViewerRoundTripsTheFilesAndRebuildsTheTuningTable() {
         MakeViewerFiles();
-        const QByteArray list = ReadWholeFile(Viewer("channels.dat"));
-        const QByteArray deleted = ReadWholeFile(Viewer("channels.Odel"));
+        const QByteArray list = ReadWholeFile(F.Viewer("channels.dat"));
+        const QByteArray deleted = ReadWholeFile(F.Viewer("channels.Odel"));
         TChannelDocument doc(FPrompt);
         QItemSelectionModel selection(&doc.Tree());
         doc.SetTreeSelection(&selection);
@@ -187,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(TreeOrder(doc.Tree()), Names("A a1 B C"));
         QCOMPARE(doc.Channels().Count(), 6);
         QCOMPARE(ListChannel(doc, QStringLiteral("D"))->State, csDeleted);
-        QCOMPARE(doc.FileName(), Viewer("channels.dat"));
+        QCOMPARE(doc.FileName(), F.Viewer("channels.dat"));
         QCOMPARE(names.count(), 1);
         QCOMPARE(loading.count(), 1);
         QCOMPARE(doc.MainTree().SelectedChannel(), doc.Tree().ChannelAt(0));
@@ -195,8 +173,8 @@ private Q_SLOTS:
 
         TDialogSeam::AddAnswer(true);
         doc.CommandSaveDVBViewer();
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), list);
-        QCOMPARE(ReadWholeFile(Viewer("channels.Odel")), deleted);
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), list);
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.Odel")), deleted);
         const std::vector<TShownMessage>& shown = TDialogSeam::Shown();
         QCOMPARE(shown.size(), size_t(2));
         QCOMPARE(shown[0].Kind, TMessageKind::Confirmation);
@@ -204,21 +182,21 @@ private Q_SLOTS:
         QCOMPARE(shown[0].Text,
                  QStringLiteral("Overwrite DVBViewer channel list?\r\n\r\nNo changes compared "
                                 "with %1 (3 channels).")
-                     .arg(QDir::toNativeSeparators(Viewer("channels.dat"))));
+                     .arg(QDir::toNativeSeparators(F.Viewer("channels.dat"))));
         // The "Saved." box shows here whatever the setting says.
         QCOMPARE(shown[1].Kind, TMessageKind::Information);
-        QCOMPARE(shown[1].Text, Viewer("channels.dat") + QStringLiteral("\r\nSaved."));
+        QCOMPARE(shown[1].Text, F.Viewer("channels.dat") + QStringLiteral("\r\nSaved."));
         // The viewer will number the main channels of the tree: A, B and C.
         QCOMPARE(doc.TuningManager().TVChannels().size(), size_t(3));
         QCOMPARE(doc.TuningManager().FindChannelNumber(*doc.Tree().ChannelAt(2)), 2);
 
         // "Save" never writes the viewer's file: it asks for a work file instead.
         doc.SetModified(true);
-        TDialogSeam::AddFileName(Work(QStringLiteral("mine")));
+        TDialogSeam::AddFileName(F.Work(QStringLiteral("mine")));
         doc.CommandFileSave();
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("mine.dat")));
-        QCOMPARE(ReadWholeFile(Work(QStringLiteral("mine.dat"))), list);
-        QCOMPARE(ReadWholeFile(Work(QStringLiteral("mine.Odel"))), deleted);
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("mine.dat")));
+        QCOMPARE(ReadWholeFile(F.Work(QStringLiteral("mine.dat"))), list);
+        QCOMPARE(ReadWholeFile(F.Work(QStringLiteral("mine.Odel"))), deleted);
         QVERIFY(!doc.IsModified());
         QCOMPARE(TDialogSeam::UnansweredQuestions(), 0);
     }
@@ -226,38 +204,38 @@ private Q_SLOTS:
     void threeSavesKeepTheFirstAndTheTwoLatestBackups() {
         Settings().ConfirmSaveDVBViewer = false;
         MakeViewerFiles();
-        const QByteArray deleted = ReadWholeFile(Viewer("channels.Odel"));
+        const QByteArray deleted = ReadWholeFile(F.Viewer("channels.Odel"));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Viewer("channels.dat"));
+        doc.LoadChannelList(F.Viewer("channels.dat"));
 
-        QList<QByteArray> versions{ReadWholeFile(Viewer("channels.dat"))};
+        QList<QByteArray> versions{ReadWholeFile(F.Viewer("channels.dat"))};
         for (int save = 1; save <= 3; ++save) {
             doc.Tree().ChannelAt(0)->SetName(QStringLiteral("A%1").arg(save));
             QVERIFY(doc.SaveDVBViewer());
-            versions << ReadWholeFile(Viewer("channels.dat"));
+            versions << ReadWholeFile(F.Viewer("channels.dat"));
             QCOMPARE(NamesIn(versions.last()).constFirst(), QStringLiteral("A%1").arg(save));
         }
         QVERIFY(TDialogSeam::ShownTexts().filter(QStringLiteral("Overwrite")).isEmpty());
 
         // The first pair is the viewer's list before the program ever wrote it; "1" the list
         // before the last save, "2" the one before that.
-        QCOMPARE(ReadWholeFile(Backup("channels.dat")), versions[0]);
-        QCOMPARE(ReadWholeFile(Backup("channels1.dat")), versions[2]);
-        QCOMPARE(ReadWholeFile(Backup("channels2.dat")), versions[1]);
-        QCOMPARE(ReadWholeFile(Backup("channels.Odel")), deleted);
-        QCOMPARE(ReadWholeFile(Backup("channels1.Odel")), deleted);
-        QCOMPARE(ReadWholeFile(Backup("channels2.Odel")), deleted);
-        QCOMPARE(QDir(FBackup).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 6);
+        QCOMPARE(ReadWholeFile(F.Backup("channels.dat")), versions[0]);
+        QCOMPARE(ReadWholeFile(F.Backup("channels1.dat")), versions[2]);
+        QCOMPARE(ReadWholeFile(F.Backup("channels2.dat")), versions[1]);
+        QCOMPARE(ReadWholeFile(F.Backup("channels.Odel")), deleted);
+        QCOMPARE(ReadWholeFile(F.Backup("channels1.Odel")), deleted);
+        QCOMPARE(ReadWholeFile(F.Backup("channels2.Odel")), deleted);
+        QCOMPARE(QDir(F.BackupFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 6);
     }
 
     void saveDVBViewerWithoutAViewerListMakesNoBackup() {
         Settings().ConfirmSaveDVBViewer = false;
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         QVERIFY(doc.SaveDVBViewer());
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), FileOf({Rec("A", 1)}));
-        QVERIFY(!QFile::exists(Backup("channels1.dat")));
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), FileOf({Rec("A", 1)}));
+        QVERIFY(!QFile::exists(F.Backup("channels1.dat")));
     }
 
     void refusedBackupWritesNothingIntoTheViewerFolder_data() {
@@ -279,31 +257,33 @@ private Q_SLOTS:
         MakeViewerFiles();
         QString expectedMessage;
         if (obstacle == QLatin1String("channels2.dat")) {
-            QVERIFY(QDir().mkpath(Backup("channels2.dat/keep")));
-            expectedMessage = QStringLiteral("Failed to delete: ") + Backup("channels2.dat") +
+            QVERIFY(QDir().mkpath(F.Backup("channels2.dat/keep")));
+            expectedMessage = QStringLiteral("Failed to delete: ") + F.Backup("channels2.dat") +
                               QStringLiteral("\r\nGetLastError=") +
                               // Windows refuses to delete a folder as a file: access denied.
                               QString::number(IsWindows ? 5 : EISDIR);
         } else if (obstacle == QLatin1String("data folder")) {
-            QVERIFY(WriteWholeFile(QDir::cleanPath(FBackup), "not a folder"));
+            QVERIFY(WriteWholeFile(QDir::cleanPath(F.BackupFolder()), "not a folder"));
         } else if (obstacle == QLatin1String("viewer odel")) {
-            QVERIFY(QFile::remove(Viewer("channels.Odel")));
-            QVERIFY(QDir().mkpath(Viewer("channels.Odel")));
+            QVERIFY(QFile::remove(F.Viewer("channels.Odel")));
+            QVERIFY(QDir().mkpath(F.Viewer("channels.Odel")));
         }
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Viewer("channels.dat"));
+        doc.LoadChannelList(F.Viewer("channels.dat"));
         doc.Tree().ChannelAt(0)->SetName(QStringLiteral("Changed"));
-        const QByteArray before = ReadWholeFile(Viewer("channels.dat"));
+        const QByteArray before = ReadWholeFile(F.Viewer("channels.dat"));
         const QStringList viewerFolder =
-            QDir(FViewer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            QDir(F.ViewerFolder())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
         if (obstacle == QLatin1String("write fault"))
             SetNextWriteFailureAfter(20);
         QVERIFY(!doc.SaveDVBViewer());
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), before);
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), before);
         if (obstacle == QLatin1String("write fault")) // no half-written backup either
-            QCOMPARE(QDir(FBackup).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QCOMPARE(QDir(FViewer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QCOMPARE(QDir(F.BackupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(F.ViewerFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  viewerFolder);
         const std::vector<TShownMessage>& shown = TDialogSeam::Shown();
         QCOMPARE(shown.size(), size_t(2));
@@ -322,17 +302,18 @@ private Q_SLOTS:
     void saveDVBViewerReportsAFailedWrite() {
         Settings().ConfirmSaveDVBViewer = false;
         // Without a viewer list there is no backup, so the list is the first file written.
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.SetModified(true);
 
         SetNextWriteFailureAfter(50);
         QVERIFY(!doc.SaveDVBViewer());
-        QCOMPARE(QDir(FViewer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(F.ViewerFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
         QVERIFY(doc.IsModified());
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("L.dat")));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("L.dat")));
         QVERIFY(doc.TuningManager().TVChannels().empty());
         const std::vector<TShownMessage>& shown = TDialogSeam::Shown();
         QCOMPARE(shown.size(), size_t(2));
@@ -340,7 +321,7 @@ private Q_SLOTS:
         QVERIFY2(shown[0].Text.startsWith(QStringLiteral(
                      "Failed to overwrite channels.dat:\r\nClassName: EWriteError Message: ")),
                  qPrintable(shown[0].Text));
-        QVERIFY2(shown[0].Text.contains(QDir::toNativeSeparators(Viewer("channels.dat"))),
+        QVERIFY2(shown[0].Text.contains(QDir::toNativeSeparators(F.Viewer("channels.dat"))),
                  qPrintable(shown[0].Text));
         QCOMPARE(shown[1].Kind, TMessageKind::Warning);
         QCOMPARE(shown[1].Text,
@@ -360,22 +341,23 @@ private Q_SLOTS:
     }
     void appendAddsNumberedNodesAndItsDeletedChannels() {
         QFETCH(bool, asChecked);
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1), Rec("B", 2)})));
+        QVERIFY(
+            WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1), Rec("B", 2)})));
         // Another version in the appended header: the list keeps its own.
         QVERIFY(
-            WriteWholeFile(Work(QStringLiteral("M.dat")),
+            WriteWholeFile(F.Work(QStringLiteral("M.dat")),
                            MakeChannelFile({Rec("X", 5), Sub("x1", 5), Rec("Y", 6), Rec("Z", 7)},
                                            MakeChannelHeader(QByteArrayLiteral("B2C2"), 9, 9))));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("M.Odel")), FileOf({Rec("W", 8)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("M.Odel")), FileOf({Rec("W", 8)})));
         TChannelDocument doc(FPrompt);
         QItemSelectionModel selection(&doc.Tree());
         doc.SetTreeSelection(&selection);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.Tree().CheckNode(1);
         QSignalSpy changed(&doc, &TChannelDocument::ChannelsChanged);
         QSignalSpy names(&doc, &TChannelDocument::FileNameChanged);
 
-        TDialogSeam::AddFileName(Work(QStringLiteral("M.dat")));
+        TDialogSeam::AddFileName(F.Work(QStringLiteral("M.dat")));
         doc.CommandAppend(asChecked);
 
         QCOMPARE(TreeOrder(doc.Tree()), Names("A B X x1 Y Z"));
@@ -392,24 +374,24 @@ private Q_SLOTS:
         QCOMPARE(doc.Channels().Version(), QStringLiteral("1.7"));
         QCOMPARE(doc.MainTree().SelectedChannel()->Name(), QStringLiteral("Z"));
         QVERIFY(doc.IsModified());
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("L.dat")));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("L.dat")));
         QCOMPARE(names.count(), 0);
         QCOMPARE(changed.count(), 1);
 
         // The next save takes the appended deleted channel into the list's own deleted file.
-        doc.SaveChannelList(Work(QStringLiteral("L.dat")), false);
-        QCOMPARE(NamesIn(ReadWholeFile(Work(QStringLiteral("L.Odel")))), Names("W"));
+        doc.SaveChannelList(F.Work(QStringLiteral("L.dat")), false);
+        QCOMPARE(NamesIn(ReadWholeFile(F.Work(QStringLiteral("L.Odel")))), Names("W"));
     }
 
     void refusedAppendAddsNothing() {
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
         // Two good records, then a cut one.
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("M.dat")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("M.dat")),
                                FileOf({Rec("X", 5), Rec("Y", 6)}) + QByteArray(50, 'x')));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         QSignalSpy finished(&doc, &TChannelDocument::LoadingFinished);
-        QVERIFY_THROWS_EXCEPTION(EReadError, doc.AppendFile(Work(QStringLiteral("M.dat")), true));
+        QVERIFY_THROWS_EXCEPTION(EReadError, doc.AppendFile(F.Work(QStringLiteral("M.dat")), true));
         QCOMPARE(doc.Channels().Count(), 1);
         QCOMPARE(doc.Tree().TopCount(), 1);
         QCOMPARE(finished.count(), 1);
@@ -428,14 +410,14 @@ private Q_SLOTS:
         QFETCH(bool, deleteB);
         QFETCH(bool, dropForGood);
         QFETCH(QStringList, expected);
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")),
                                FileOf({Rec("A", 1), Rec("B", 2), Sub("b1", 2), Rec("C", 3)})));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.Odel")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.Odel")),
                                FileOf({Rec("D", 4), Sub("d1", 4), Rec("E", 5)})));
         // A stale deleted file beside the target.
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("M.Odel")), FileOf({Rec("Old", 9)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("M.Odel")), FileOf({Rec("Old", 9)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         if (deleteB)
             DeleteNode(doc, QStringLiteral("B"));
         if (dropForGood) {
@@ -445,55 +427,55 @@ private Q_SLOTS:
         }
         doc.SetModified(true);
 
-        doc.SaveChannelList(Work(QStringLiteral("M.dat")), false);
-        const QByteArray list = ReadWholeFile(Work(QStringLiteral("M.dat")));
+        doc.SaveChannelList(F.Work(QStringLiteral("M.dat")), false);
+        const QByteArray list = ReadWholeFile(F.Work(QStringLiteral("M.dat")));
         QCOMPARE(list.left(7), ListHeader);
         QCOMPARE(NamesIn(list), deleteB ? Names("A C") : Names("A B b1 C"));
         if (expected.isEmpty()) {
-            QVERIFY(!QFile::exists(Work(QStringLiteral("M.Odel"))));
+            QVERIFY(!QFile::exists(F.Work(QStringLiteral("M.Odel"))));
         } else {
-            const QByteArray deleted = ReadWholeFile(Work(QStringLiteral("M.Odel")));
+            const QByteArray deleted = ReadWholeFile(F.Work(QStringLiteral("M.Odel")));
             QCOMPARE(deleted.left(7), ListHeader);
             QCOMPARE(NamesIn(deleted), expected);
         }
         QVERIFY(!doc.IsModified());
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("M.dat")));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("M.dat")));
         QVERIFY(TDialogSeam::Shown().empty());
     }
 
     void aListIsNotSavedUnderItsOwnDeletedFileName() {
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         QVERIFY_THROWS_EXCEPTION(EFCreateError,
-                                 doc.SaveChannelList(Work(QStringLiteral("L.Odel")), false));
-        QVERIFY(!QFile::exists(Work(QStringLiteral("L.Odel"))));
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("L.dat")));
+                                 doc.SaveChannelList(F.Work(QStringLiteral("L.Odel")), false));
+        QVERIFY(!QFile::exists(F.Work(QStringLiteral("L.Odel"))));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("L.dat")));
     }
 
     void saveCheckedAsWritesTheTickedChannelsInTreeOrder() {
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")),
                                FileOf({Rec("A", 1), Sub("a1", 1), Rec("B", 2), Rec("C", 3),
                                        Sub("c1", 3), Sub("c2", 3), Rec("D", 4)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.Tree().MoveNodeBefore(3, 0); // D, A, B, C
         doc.Tree().CheckNode(RowOf(doc.Tree(), QStringLiteral("C")));
         doc.Tree().CheckNode(RowOf(doc.Tree(), QStringLiteral("D")));
         doc.SetModified(true);
         QSignalSpy names(&doc, &TChannelDocument::FileNameChanged);
 
-        TDialogSeam::AddFileName(Work(QStringLiteral("ticked")));
+        TDialogSeam::AddFileName(F.Work(QStringLiteral("ticked")));
         doc.CommandSaveCheckedAs();
-        const QByteArray image = ReadWholeFile(Work(QStringLiteral("ticked.dat")));
+        const QByteArray image = ReadWholeFile(F.Work(QStringLiteral("ticked.dat")));
         QCOMPARE(image.left(7), ListHeader);
         QCOMPARE(NamesIn(image), Names("D C c1 c2"));
-        QCOMPARE(TDialogSeam::ShownTexts(),
-                 QStringList({Work(QStringLiteral("ticked.dat")) + QStringLiteral("\r\nSaved.")}));
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("L.dat")));
+        QCOMPARE(TDialogSeam::ShownTexts(), QStringList({F.Work(QStringLiteral("ticked.dat")) +
+                                                         QStringLiteral("\r\nSaved.")}));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("L.dat")));
         QCOMPARE(names.count(), 0);
         QVERIFY(doc.IsModified());
-        QVERIFY(!QFile::exists(Work(QStringLiteral("ticked.Odel"))));
+        QVERIFY(!QFile::exists(F.Work(QStringLiteral("ticked.Odel"))));
     }
 
     // Ticked channels go out without deleted channels: the companion of the list that the
@@ -506,51 +488,51 @@ private Q_SLOTS:
     void saveCheckedAsRemovesTheDeletedFileOfTheListItReplaces() {
         QFETCH(bool, infoWanted);
         Settings().DoInfoFileSaved = infoWanted;
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")),
                                FileOf({Rec("A", 1), Rec("B", 2), Sub("b1", 2)})));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.Odel")), FileOf({Rec("D", 4)})));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("X.dat")), FileOf({Rec("Old", 8)})));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("X.Odel")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.Odel")), FileOf({Rec("D", 4)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("X.dat")), FileOf({Rec("Old", 8)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("X.Odel")),
                                FileOf({Rec("Stale", 9), Sub("s1", 9)})));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.Tree().CheckNode(RowOf(doc.Tree(), QStringLiteral("B")));
 
-        TDialogSeam::AddFileName(Work(QStringLiteral("X.dat")));
+        TDialogSeam::AddFileName(F.Work(QStringLiteral("X.dat")));
         TDialogSeam::AddAnswer(true); // overwrite X.dat
         doc.CommandSaveCheckedAs();
 
-        QVERIFY(!QFile::exists(Work(QStringLiteral("X.Odel"))));
-        QCOMPARE(NamesIn(ReadWholeFile(Work(QStringLiteral("X.dat")))), Names("B b1"));
+        QVERIFY(!QFile::exists(F.Work(QStringLiteral("X.Odel"))));
+        QCOMPARE(NamesIn(ReadWholeFile(F.Work(QStringLiteral("X.dat")))), Names("B b1"));
         const QString note = QStringLiteral("The deleted channels file %1 of the list it replaced "
                                             "was removed: checked channels are saved without "
                                             "deleted channels.")
-                                 .arg(QDir::toNativeSeparators(Work(QStringLiteral("X.Odel"))));
+                                 .arg(QDir::toNativeSeparators(F.Work(QStringLiteral("X.Odel"))));
         const QStringList shown = TDialogSeam::ShownTexts();
         QCOMPARE(shown.size(), 2); // the overwrite question, then the message
-        QCOMPARE(shown.last(), infoWanted ? Work(QStringLiteral("X.dat")) +
+        QCOMPARE(shown.last(), infoWanted ? F.Work(QStringLiteral("X.dat")) +
                                                 QStringLiteral("\r\nSaved.\r\n") + note
                                           : note);
         // The list in memory keeps its own deleted file.
-        QCOMPARE(ReadWholeFile(Work(QStringLiteral("L.Odel"))), FileOf({Rec("D", 4)}));
+        QCOMPARE(ReadWholeFile(F.Work(QStringLiteral("L.Odel"))), FileOf({Rec("D", 4)}));
 
         TChannelDocument reopened(FPrompt);
-        reopened.LoadChannelList(Work(QStringLiteral("X.dat")));
+        reopened.LoadChannelList(F.Work(QStringLiteral("X.dat")));
         QCOMPARE(reopened.Channels().Count(), 2);
         QCOMPARE(ListChannel(reopened, QStringLiteral("Stale")), nullptr);
     }
 
     // Only a companion file goes; a folder of that name is nobody's deleted channels.
     void saveCheckedAsLeavesAFolderNamedLikeTheCompanion() {
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
-        QVERIFY(QDir().mkpath(Work(QStringLiteral("X.Odel/inside"))));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")), FileOf({Rec("A", 1)})));
+        QVERIFY(QDir().mkpath(F.Work(QStringLiteral("X.Odel/inside"))));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.Tree().CheckNode(0);
-        doc.SaveCheckedToFile(Work(QStringLiteral("X.dat")), true);
-        QVERIFY(QFileInfo(Work(QStringLiteral("X.Odel/inside"))).isDir());
+        doc.SaveCheckedToFile(F.Work(QStringLiteral("X.dat")), true);
+        QVERIFY(QFileInfo(F.Work(QStringLiteral("X.Odel/inside"))).isDir());
         QCOMPARE(TDialogSeam::ShownTexts(),
-                 QStringList({Work(QStringLiteral("X.dat")) + QStringLiteral("\r\nSaved.")}));
+                 QStringList({F.Work(QStringLiteral("X.dat")) + QStringLiteral("\r\nSaved.")}));
     }
 
     void refusedLoadKeepsEverything_data() {
@@ -569,15 +551,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, list);
         QFETCH(QByteArray, deleted);
         QFETCH(QString, message);
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.dat")),
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.dat")),
                                FileOf({Rec("A", 1), Sub("a1", 1), Rec("B", 2)})));
-        const QString bad = Work(QStringLiteral("bad.dat"));
+        const QString bad = F.Work(QStringLiteral("bad.dat"));
         if (!list.isEmpty())
             QVERIFY(WriteWholeFile(bad, list));
         if (!deleted.isEmpty())
-            QVERIFY(WriteWholeFile(Work(QStringLiteral("bad.Odel")), deleted));
+            QVERIFY(WriteWholeFile(F.Work(QStringLiteral("bad.Odel")), deleted));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work(QStringLiteral("L.dat")));
+        doc.LoadChannelList(F.Work(QStringLiteral("L.dat")));
         doc.Tree().CheckNode(1);
         doc.SetModified(true);
         TChannel* const first = doc.Channels().Channel(0);
@@ -601,7 +583,7 @@ private Q_SLOTS:
         QCOMPARE(doc.Channels().Version(), QStringLiteral("1.7"));
         QCOMPARE(TreeOrder(doc.Tree()), Names("A a1 B"));
         QCOMPARE(doc.Tree().CheckedCount(), 1);
-        QCOMPARE(doc.FileName(), Work(QStringLiteral("L.dat")));
+        QCOMPARE(doc.FileName(), F.Work(QStringLiteral("L.dat")));
         QCOMPARE(names.count(), 0);
         QVERIFY(doc.IsModified());
         QCOMPARE(started.count(), 1);
@@ -609,7 +591,7 @@ private Q_SLOTS:
     }
 
     void failedWriteKeepsTheOldFileAndNamesIt() {
-        const QString path = Work(QStringLiteral("L.dat"));
+        const QString path = F.Work(QStringLiteral("L.dat"));
         QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2)})));
         const QByteArray before = ReadWholeFile(path);
         TChannelDocument doc(FPrompt);
@@ -628,13 +610,13 @@ private Q_SLOTS:
         QVERIFY(doc.IsModified());
         QVERIFY(TDialogSeam::Shown().empty());
         // No temporary file is left beside the list.
-        QCOMPARE(QDir(FWork).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
+        QCOMPARE(QDir(F.WorkFolder()).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
     }
 
     // The deleted channels cannot be written: the list file keeps its old bytes too, the
     // unsaved mark stays (the question at exit still comes), and the next save does it all.
     void failedDeletedFileKeepsTheUnsavedMark() {
-        const QString path = Work(QStringLiteral("L.dat"));
+        const QString path = F.Work(QStringLiteral("L.dat"));
         QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2), Rec("C", 3)})));
         TChannelDocument doc(FPrompt);
         doc.LoadChannelList(path);
@@ -644,21 +626,21 @@ private Q_SLOTS:
         SetWriteFailureAfter(20, 1); // the list is written aside, its deleted file fails
         QVERIFY_THROWS_EXCEPTION(EWriteError, doc.CommandFileSave());
         QCOMPARE(NamesIn(ReadWholeFile(path)), Names("A B C"));
-        QVERIFY(!QFile::exists(Work(QStringLiteral("L.Odel"))));
+        QVERIFY(!QFile::exists(F.Work(QStringLiteral("L.Odel"))));
         QVERIFY(doc.IsModified());
         QVERIFY(TDialogSeam::Shown().empty());
 
         doc.CommandFileSave();
-        QCOMPARE(NamesIn(ReadWholeFile(Work(QStringLiteral("L.Odel")))), Names("B"));
+        QCOMPARE(NamesIn(ReadWholeFile(F.Work(QStringLiteral("L.Odel")))), Names("B"));
         QVERIFY(!doc.IsModified());
     }
 
     void saveAfterEveryChannelWasDeletedWritesNothing() {
-        const QString path = Work(QStringLiteral("L.dat"));
+        const QString path = F.Work(QStringLiteral("L.dat"));
         QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2)})));
-        QVERIFY(WriteWholeFile(Work(QStringLiteral("L.Odel")), FileOf({Rec("D", 4)})));
+        QVERIFY(WriteWholeFile(F.Work(QStringLiteral("L.Odel")), FileOf({Rec("D", 4)})));
         const QByteArray list = ReadWholeFile(path);
-        const QByteArray deleted = ReadWholeFile(Work(QStringLiteral("L.Odel")));
+        const QByteArray deleted = ReadWholeFile(F.Work(QStringLiteral("L.Odel")));
         TChannelDocument doc(FPrompt);
         doc.LoadChannelList(path);
         DeleteNode(doc, QStringLiteral("A"));
@@ -667,7 +649,7 @@ private Q_SLOTS:
 
         doc.CommandFileSave();
         QCOMPARE(ReadWholeFile(path), list);
-        QCOMPARE(ReadWholeFile(Work(QStringLiteral("L.Odel"))), deleted);
+        QCOMPARE(ReadWholeFile(F.Work(QStringLiteral("L.Odel"))), deleted);
         QVERIFY(TDialogSeam::Shown().empty());
         QVERIFY(doc.IsModified());
     }
@@ -697,12 +679,12 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QString, question);
         MakeViewerFiles();
-        const QString list = Work(QStringLiteral("L.dat"));
-        const QString target = Work(QStringLiteral("T.dat"));
+        const QString list = F.Work(QStringLiteral("L.dat"));
+        const QString target = F.Work(QStringLiteral("T.dat"));
         QVERIFY(WriteWholeFile(list, FileOf({Rec("A", 1), Rec("B", 2)})));
         QVERIFY(WriteWholeFile(target, FileOf({Rec("Old", 9)})));
         const QByteArray targetBytes = ReadWholeFile(target);
-        const QByteArray viewerBytes = ReadWholeFile(Viewer("channels.dat"));
+        const QByteArray viewerBytes = ReadWholeFile(F.Viewer("channels.dat"));
         TChannelDocument doc(FPrompt);
         doc.LoadChannelList(list);
         doc.Tree().CheckNode(0);
@@ -724,15 +706,15 @@ private Q_SLOTS:
         const std::vector<TShownMessage>& shown = TDialogSeam::Shown();
         QCOMPARE(shown.size(), size_t(1));
         const QString named = command == QLatin1String("SaveDVBViewer")
-                                  ? QDir::toNativeSeparators(Viewer("channels.dat"))
+                                  ? QDir::toNativeSeparators(F.Viewer("channels.dat"))
                                   : target;
         QCOMPARE(shown[0].Text, question.contains(u'%') ? question.arg(named) : question);
         QCOMPARE(shown[0].Kind, command == QLatin1String("SaveDVBViewer")
                                     ? TMessageKind::Confirmation
                                     : TMessageKind::WarningQuestion);
         QCOMPARE(ReadWholeFile(target), targetBytes);
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerBytes);
-        QVERIFY(!QFile::exists(Backup("channels1.dat")));
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), viewerBytes);
+        QVERIFY(!QFile::exists(F.Backup("channels1.dat")));
         QCOMPARE(doc.FileName(), list);
         QCOMPARE(TreeOrder(doc.Tree()), Names("A B"));
         QVERIFY(doc.IsModified());

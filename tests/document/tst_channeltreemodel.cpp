@@ -90,12 +90,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("numbers");
         QTest::addColumn<QString>("text");
         const QString bullet = QStringLiteral("   \u2022   ");
-        QTest::newRow("full") << 2 << true
+        QTest::newRow("full") << int(pmFullPath) << true
                               << (QStringLiteral("[1] N") + bullet + QStringLiteral("C   >>>>>>R"));
-        QTest::newRow("small") << 1 << true
+        QTest::newRow("small") << int(pmSmallPath) << true
                                << (QStringLiteral("[1] N") + bullet + QStringLiteral("C"));
-        QTest::newRow("none") << 0 << true << QStringLiteral("[1] N");
-        QTest::newRow("no numbers") << 0 << false << QStringLiteral("N");
+        QTest::newRow("none") << int(pmNoPath) << true << QStringLiteral("[1] N");
+        QTest::newRow("no numbers") << int(pmNoPath) << false << QStringLiteral("N");
         QTest::newRow("odd mode counts as full")
             << 7 << false << (QStringLiteral("N") + bullet + QStringLiteral("C   >>>>>>R"));
     }

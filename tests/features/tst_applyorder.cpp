@@ -35,7 +35,11 @@ TChannelRecBuilder Sat(const QString& name, quint16 sid) {
 
 // Streams carry no IDs: only their name and root tell them apart.
 TChannelRecBuilder Stream(const QString& name) {
-    return TChannelRecBuilder().Name(name).Category(u"Web"_s).Root(u"Streams"_s).TunerType(5);
+    return TChannelRecBuilder()
+        .Name(name)
+        .Category(u"Web"_s)
+        .Root(u"Streams"_s)
+        .TunerType(ttStream);
 }
 
 TChannelRecBuilder Ip(const QString& name, quint8 last) {

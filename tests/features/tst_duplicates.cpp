@@ -39,7 +39,7 @@ TChannelRecBuilder Ip(const char* name, quint16 sid, quint8 lastByte, quint32 po
 
 // Streams and channels made by hand carry no IDs at all.
 TChannelRecBuilder Stream(const char* name) {
-    return TChannelRecBuilder().Name(QLatin1String(name)).TunerType(5).Video();
+    return TChannelRecBuilder().Name(QLatin1String(name)).TunerType(ttStream).Video();
 }
 
 QString TickedNames(const TChannelTreeModel& tree) {

@@ -236,7 +236,7 @@ private:
                 items[int(random.bounded(int(items.size())))]->click();
             for (QCheckBox* flag : w->findChildren<QCheckBox*>())
                 flag->setChecked(random.bounded(2) == 0);
-            if (auto* ok = w->findChild<QPushButton*>(u"btnOk"_s); ok && ok->isEnabled())
+            if (auto* ok = w->findChild<QPushButton*>(u"btnOK"_s); ok && ok->isEnabled())
                 ok->click();
         };
         const auto typeName = [text](QWidget* w) {

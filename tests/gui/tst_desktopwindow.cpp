@@ -8,9 +8,9 @@
 #include "common/MainWindowFixture.h"
 
 #include "document/UChannelTreeModel.h"
-#include "views/UChannelTreeView.h"
 #include "main/UMain.h"
 #include "ui/UMessages.h"
+#include "views/UChannelTreeView.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -36,15 +36,6 @@
 
 namespace {
 
-TChannelRecBuilder Main(const QString& name, const QString& category = QStringLiteral("Cat"),
-                        const QString& root = QStringLiteral("Root")) {
-    return TChannelRecBuilder().Name(name).Category(category).Root(root).Video();
-}
-
-TChannelRecBuilder Sub(const QString& name) {
-    return Main(name).SubChannel();
-}
-
 // The platform's part of a drag, which the offscreen platform leaves out (it ends every drag
 // at once). While a drag runs, the mouse moves and the release that reach a window become the
 // drag and drop events a platform hands that window, the way Qt's own simple drag does: enter
@@ -404,7 +395,7 @@ private Q_SLOTS:
             QVERIFY(edit);
             QVERIFY(edit->text().isEmpty());
             edit->setText(u"News"_qs);
-            auto* button = Child<QPushButton>(dialog, ok ? "btnOk" : "btnCancel");
+            auto* button = Child<QPushButton>(dialog, ok ? "btnOK" : "btnCancel");
             QVERIFY(button);
             button->click();
         });
@@ -435,7 +426,7 @@ private Q_SLOTS:
             QVERIFY(edit);
             shownText = edit->text();
             edit->setText(u"bb"_qs);
-            auto* button = Child<QPushButton>(dialog, "btnOk");
+            auto* button = Child<QPushButton>(dialog, "btnOK");
             QVERIFY(button);
             button->click();
         });

@@ -2,10 +2,10 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "help/UTextInfo.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "help/UTextInfo.h"
 #include "main/UInformation.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
@@ -35,18 +35,6 @@
 namespace {
 
 const QString CaptionTail = QStringLiteral(" - Orvane (x32) 0.3.0.0 (Ctrl+F12)");
-
-TChannelRecBuilder Main(const char* name) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Category(QStringLiteral("Cat"))
-        .Root(QStringLiteral("Root"))
-        .Video();
-}
-
-TChannelRecBuilder Sub(const char* name) {
-    return Main(name).SubChannel();
-}
 
 // Every command the main window has, by its object name.
 const QStringList AllCommands = {
@@ -199,13 +187,13 @@ private Q_SLOTS:
     void informationCountsTheTreeNotTheDeletedChannels() {
         const QString path = WorkFile(QStringLiteral("info.dat"));
         // A deleted channel beside the list: it has no node, so it is not counted.
-        QVERIFY(
-            WriteChannelFile(WorkFile(QStringLiteral("info.Odel")), {Main("Gone").TunerType(4)}));
-        Load(path,
-             {Main("S2").TunerType(1).SecondGeneration().Encrypted(), Sub("s2 audio"),
-              Sub("s2 audio 2"), Main("S").TunerType(1), Main("C radio").TunerType(0).Video(false),
-              Main("T2 radio").TunerType(2).SecondGeneration().Video(false),
-              Main("IP").TunerType(4).Encrypted(), Main("Odd").TunerType(7)});
+        QVERIFY(WriteChannelFile(WorkFile(QStringLiteral("info.Odel")),
+                                 {Main("Gone").TunerType(ttIPTV)}));
+        Load(path, {Main("S2").TunerType(ttSatellite).SecondGeneration().Encrypted(),
+                    Sub("s2 audio"), Sub("s2 audio 2"), Main("S").TunerType(ttSatellite),
+                    Main("C radio").TunerType(ttCable).Video(false),
+                    Main("T2 radio").TunerType(ttTerrestrial).SecondGeneration().Video(false),
+                    Main("IP").TunerType(ttIPTV).Encrypted(), Main("Odd").TunerType(7)});
 
         const std::vector<TInfoRun> runs = InformationRuns(F->Channels(), Tree(), path);
         const QColor black(Qt::black), red(Qt::red), blue(Qt::blue);
@@ -267,17 +255,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("pathMode");
         QTest::addColumn<QString>("firstText");
-        QTest::newRow("no path") << u"actNoPath"_qs << 0 << u"[0] A"_qs;
-        QTest::newRow("small path") << u"actSmallPath"_qs << 1 << u"[0] A   \u2022   Cat"_qs;
+        QTest::newRow("no path") << u"actNoPath"_qs << int(pmNoPath) << u"[0] A"_qs;
+        QTest::newRow("small path")
+            << u"actSmallPath"_qs << int(pmSmallPath) << u"[0] A   \u2022   Cat"_qs;
         QTest::newRow("full path")
-            << u"actFullPath"_qs << 2 << u"[0] A   \u2022   Cat   >>>>>>Root"_qs;
+            << u"actFullPath"_qs << int(pmFullPath) << u"[0] A   \u2022   Cat   >>>>>>Root"_qs;
     }
     void pathModesChangeOnlyTheTexts() {
         QFETCH(QString, command);
         QFETCH(int, pathMode);
         QFETCH(QString, firstText);
         LoadFive();
-        Settings().PathMode = pathMode == 0 ? 2 : 0; // start from another mode
+        Settings().PathMode =
+            pathMode == pmNoPath ? pmFullPath : pmNoPath; // start from another mode
         CheckNode(Tree().NodeIndex(3));
         View()->expand(Tree().NodeIndex(1));
         Select(Tree().SubIndex(1, 0));

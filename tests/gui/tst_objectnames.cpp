@@ -4,6 +4,7 @@
 #include "help/UHelp.h"
 #include "help/UTextInfo.h"
 #include "iptv/UMakeIPTVXepg.h"
+#include "main/UApplyOrderWindow.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
 #include "main/USetEPGFlags.h"
@@ -19,6 +20,7 @@
 #include "structure/UMakeManHappy.h"
 #include "viewer/UFolders.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -49,6 +51,8 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) { return std::make_unique<TfrmSetProperty>(&main); }},
         {QStringLiteral("frmSetEPGFlags"),
          [](TfrmMain& main) { return std::make_unique<TfrmSetEPGFlags>(&main); }},
+        {QStringLiteral("frmApplyOrder"),
+         [](TfrmMain& main) { return std::make_unique<TfrmApplyOrder>(&main); }},
         {QStringLiteral("frmChecking"),
          [](TfrmMain& main) { return std::make_unique<TfrmChecking>(&main); }},
         {QStringLiteral("frmGoTo"),
@@ -71,6 +75,36 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) { return std::make_unique<TAboutBox>(&main); }},
     };
     return windows;
+}
+
+// The windows with an OK button. The about box keeps a name of its own for it.
+const std::map<QString, QString>& OKButtonNames() {
+    static const std::map<QString, QString> names = {
+        {QStringLiteral("frmEditName"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSetGroup"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSetProperty"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSetEPGFlags"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmApplyOrder"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmHelp"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmInfo"), QStringLiteral("btnOK")},
+        {QStringLiteral("AboutBox"), QStringLiteral("OKButton")},
+    };
+    return names;
+}
+
+// The names of the window's buttons captioned OK, however spelt ("&Ok", "OK").
+QStringList OKButtonsOf(const QWidget* window) {
+    QStringList names;
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        QString caption = button->text();
+        caption.remove(u'&');
+        if (caption.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+            names << button->objectName();
+    }
+    return names;
 }
 
 } // namespace
@@ -100,6 +134,17 @@ private Q_SLOTS:
         QCOMPARE(shown->objectName(), window);
         QCOMPARE(NamesSharedWithinWindow(shown), QStringList());
         QCOMPARE(NamesOnSeveralKinds(shown), QStringList());
+    }
+
+    // Scripts press OK by one name in every window that has one.
+    void okButtonHasOneNameInEveryWindow_data() { eachNameIsUniqueWithinItsWindow_data(); }
+    void okButtonHasOneNameInEveryWindow() {
+        QFETCH(QString, window);
+        const std::unique_ptr<QWidget> made = Windows().at(window)(F.Main());
+        const QWidget* widget = made ? made.get() : &F.Main();
+        const auto expected = OKButtonNames().find(window);
+        QCOMPARE(OKButtonsOf(widget),
+                 expected == OKButtonNames().end() ? QStringList() : QStringList{expected->second});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "help/About.h"
 #include "help/UHelp.h"
 #include "help/UMyHelp.h"
@@ -75,6 +76,8 @@ public Q_SLOTS:
 class TestHelpWindows : public QObject {
     Q_OBJECT
 
+    TSeamFixture Seam;
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -114,14 +117,14 @@ void TestHelpWindows::initTestCase() {
 }
 
 void TestHelpWindows::init() {
-    TDialogSeam::Install();
+    Seam.Init();
     QDir(GetProgramDataFolder()).removeRecursively();
 }
 
 void TestHelpWindows::cleanup() {
     HelpWindowsManager().CloseAll();
     ProcessDeletes();
-    TDialogSeam::Uninstall();
+    Seam.Cleanup();
 }
 
 void TestHelpWindows::shippedPagesAreReadableRtf() {

@@ -1,7 +1,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
-#include "iptv/UIPTVManager.h"
 #include "document/UChannelTreeModel.h"
+#include "iptv/UIPTVManager.h"
 #include "settings/USettings.h"
 
 #include <QTest>
@@ -16,7 +16,7 @@ quint32 IP(quint8 a, quint8 b, quint8 c, quint8 d) {
 TChannel* AddIPTV(TChannels& list, const QString& name, quint16 nid, quint16 tid, quint16 sid,
                   quint32 ip, quint32 port) {
     auto c = std::make_unique<TChannel>();
-    c->Rec.TunerData.TunerType = 4;
+    c->Rec.TunerData.TunerType = ttIPTV;
     c->Rec.TunerData.Flags = flVideo;
     c->Rec.TunerData.OriginalNetwork_ID = nid;
     c->Rec.TunerData.TransportStream_ID = tid;

@@ -2,13 +2,14 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "common/TestSupport.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
 #include "help/UHelp.h"
 #include "help/UMyHelp.h"
 #include "iptv/UIPTVManager.h"
 #include "iptv/UMakeIPTVXepg.h"
-#include "document/UChannelDocument.h"
-#include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
 #include "platform/UAtomicFile.h"
 #include "platform/URuntimeFolder.h"
@@ -71,6 +72,8 @@ QStringList Lines(const QByteArray& bytes) {
 
 class TestIptvWindow : public QObject {
     Q_OBJECT
+
+    TSeamFixture Seam;
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -141,8 +144,7 @@ private Q_SLOTS:
     void initTestCase() { Q_INIT_RESOURCE(orvane_help); }
 
     void init() {
-        ResetSettings();
-        TDialogSeam::Install();
+        Seam.Init();
         QDir(GetProgramDataFolder()).removeRecursively();
         QVERIFY(EnsureProgramDataFolder());
         FDir = std::make_unique<QTemporaryDir>();
@@ -156,7 +158,7 @@ private Q_SLOTS:
         FWindow.reset();
         HelpWindowsManager().CloseAll();
         FDocument.reset();
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
         QFile::remove(RuntimeSubFolder(u"services"_s) + u"DVBVRecorder"_s);
         FDir.reset();
     }

@@ -1,3 +1,4 @@
+#include "common/SeamFixture.h"
 #include "main/EditFixture.h"
 
 #include "channels/UChannelUtils.h"
@@ -12,14 +13,15 @@
 class TestEditCommands : public QObject {
     Q_OBJECT
 
+    TSeamFixture Seam;
+
 private Q_SLOTS:
     void init() {
-        ResetSettings();
+        Seam.Init();
         SetNameCodePageProvider([] { return 1252; });
-        TDialogSeam::Install();
     }
     void cleanup() {
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
         SetNameCodePageProvider({});
     }
 

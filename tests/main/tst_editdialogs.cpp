@@ -1,3 +1,4 @@
+#include "common/SeamFixture.h"
 #include "main/EditFixture.h"
 
 #include "channels/UChannelUtils.h"
@@ -60,14 +61,15 @@ void ClickItem(QRadioButton* item) {
 class TestEditDialogs : public QObject {
     Q_OBJECT
 
+    TSeamFixture Seam;
+
 private Q_SLOTS:
     void init() {
-        ResetSettings();
+        Seam.Init();
         SetNameCodePageProvider([] { return 1252; });
-        TDialogSeam::Install();
     }
     void cleanup() {
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
         SetNameCodePageProvider({});
     }
 
@@ -103,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(&dialog, "lblNameType")->buddy(),
                  Child<QLineEdit>(&dialog, "edtName"));
         QCOMPARE(Child<QLabel>(&dialog, "lblTooLongNames")->text(), heading);
-        QCOMPARE(Child<QPushButton>(&dialog, "btnOk")->text(), QStringLiteral("&Ok"));
-        QVERIFY(Child<QPushButton>(&dialog, "btnOk")->isDefault());
+        QCOMPARE(Child<QPushButton>(&dialog, "btnOK")->text(), QStringLiteral("&Ok"));
+        QVERIFY(Child<QPushButton>(&dialog, "btnOK")->isDefault());
         QVERIFY(Child<QPlainTextEdit>(&dialog, "meChannels")->isReadOnly());
         QCOMPARE(dialog.focusWidget(), Child<QLineEdit>(&dialog, "edtName"));
         if (mode == emChannelName) {
@@ -196,7 +198,7 @@ private Q_SLOTS:
         SaveShot(dialog, "frmEditName-toolong");
 
         // Too long beside some names is the command's to refuse; the dialog closes with OK.
-        QTest::mouseClick(Child<QPushButton>(&dialog, "btnOk"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(TDialogSeam::ShownTexts().isEmpty());
     }
@@ -208,7 +210,7 @@ private Q_SLOTS:
         dialog.SetEditMode(emCategory);
         dialog.show();
         Child<QLineEdit>(&dialog, "edtName")->setText(QString(26, u'c'));
-        QTest::mouseClick(Child<QPushButton>(&dialog, "btnOk"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
         QCOMPARE(TDialogSeam::ShownTexts(), QStringList{QStringLiteral("Name is too long")});
         QCOMPARE(TDialogSeam::Shown()[0].Kind, TMessageKind::Error);
         QVERIFY(dialog.isVisible());
@@ -222,7 +224,7 @@ private Q_SLOTS:
         single.show();
         Child<QLineEdit>(&single, "edtName")->setText(QString(70, u'n'));
         QCOMPARE(single.FreeBytes(), -4);
-        QTest::mouseClick(Child<QPushButton>(&single, "btnOk"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&single, "btnOK"), Qt::LeftButton);
         QCOMPARE(single.result(), int(QDialog::Accepted));
     }
 
@@ -239,8 +241,8 @@ private Q_SLOTS:
             QCOMPARE(Child<QGroupBox>(dialog, "rgGroups")->title(), QStringLiteral("G&roups"));
             QCOMPARE(ItemTexts(Child<QGroupBox>(dialog, "rgGroups")), Words("A B C D E F G H"));
             QCOMPARE(dialog->ItemIndex(), -1);
-            QVERIFY(!Child<QPushButton>(dialog, "btnOk")->isEnabled());
-            QVERIFY(Child<QPushButton>(dialog, "btnOk")->isDefault());
+            QVERIFY(!Child<QPushButton>(dialog, "btnOK")->isEnabled());
+            QVERIFY(Child<QPushButton>(dialog, "btnOK")->isDefault());
             SaveShot(*dialog, "frmSetGroup");
 
             // Enter does nothing until a group is chosen.
@@ -250,8 +252,8 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
 
             ClickItem(Item(Child<QGroupBox>(dialog, "rgGroups"), QStringLiteral("C")));
-            QVERIFY(Child<QPushButton>(dialog, "btnOk")->isEnabled());
-            QTest::mouseClick(Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+            QVERIFY(Child<QPushButton>(dialog, "btnOK")->isEnabled());
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             result = dialog->result();
         });
         commands.actSetGroupExecute();
@@ -319,7 +321,7 @@ private Q_SLOTS:
             QCOMPARE(Child<QGroupBox>(dialog, "rgProperties")->title(), title);
             QCOMPARE(ItemTexts(Child<QGroupBox>(dialog, "rgProperties")), items);
             QCOMPARE(dialog->ItemIndex(), -1);
-            QVERIFY(!Child<QPushButton>(dialog, "btnOk")->isEnabled());
+            QVERIFY(!Child<QPushButton>(dialog, "btnOK")->isEnabled());
             SaveShot(*dialog, type == stRDS          ? "frmSetProperty-rds"
                               : type == stAutoUpdate ? "frmSetProperty-autoupdate"
                                                      : "frmSetProperty-speakers");
@@ -330,7 +332,7 @@ private Q_SLOTS:
             valueWhileOpen = value(QStringLiteral("A"));
 
             ClickItem(Item(Child<QGroupBox>(dialog, "rgProperties"), items[choice]));
-            QTest::mouseClick(Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             result = dialog->result();
         });
         commands.actSetPropertyExecute(TSetType(type));
@@ -385,7 +387,7 @@ private Q_SLOTS:
             auto* dialog = qobject_cast<TfrmSetEPGFlags*>(w);
             QVERIFY(dialog);
             Child<QCheckBox>(dialog, "chbMHWEpg")->setChecked(true);
-            QTest::mouseClick(Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             result = dialog->result();
         });
         commands.actSetEPGFlagsExecute();
@@ -426,7 +428,7 @@ private Q_SLOTS:
             window = std::make_unique<TfrmSetEPGFlags>();
         window->show();
         QCOMPARE(window->objectName(), dialog);
-        auto* ok = Child<QPushButton>(window.get(), "btnOk");
+        auto* ok = Child<QPushButton>(window.get(), "btnOK");
         auto* cancel = Child<QPushButton>(window.get(), "btnCancel");
         QVERIFY(ok);
         QVERIFY(cancel);
@@ -522,7 +524,7 @@ private Q_SLOTS:
                 (change ? items.last() : items.first())->click();
             if (auto* flag = w->findChild<QCheckBox*>())
                 flag->setChecked(change);
-            auto* button = Child<QPushButton>(w, accept ? "btnOk" : "btnCancel");
+            auto* button = Child<QPushButton>(w, accept ? "btnOK" : "btnCancel");
             QVERIFY(button);
             button->click();
         });
@@ -550,7 +552,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Category"));
             Child<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("News"));
-            Child<QPushButton>(dialog, "btnOk")->click();
+            Child<QPushButton>(dialog, "btnOK")->click();
         });
         commands.actRenameCategoryOrRootExecute(emCategory);
         QCOMPARE(f.Channel(QStringLiteral("A"))->Category(), QStringLiteral("News"));
@@ -564,7 +566,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             QCOMPARE(Child<QLineEdit>(dialog, "edtName")->text(), QStringLiteral("B"));
             Child<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("Bee"));
-            Child<QPushButton>(dialog, "btnOk")->click();
+            Child<QPushButton>(dialog, "btnOK")->click();
         });
         commands.actEditChannelNameExecute();
         QCOMPARE(f.Tree().ChannelAt(1)->Name(), QStringLiteral("Bee"));
@@ -575,7 +577,7 @@ private Q_SLOTS:
             auto* dialog = qobject_cast<TfrmEditName*>(w);
             QVERIFY(dialog);
             Child<QLineEdit>(dialog, "edtName")->setText(QString(70, u'z'));
-            Child<QPushButton>(dialog, "btnOk")->click();
+            Child<QPushButton>(dialog, "btnOK")->click();
         });
         commands.actEditChannelNameExecute();
         QCOMPARE(f.Tree().ChannelAt(1)->Name(), QStringLiteral("Bee"));
@@ -587,7 +589,7 @@ private Q_SLOTS:
             QCOMPARE(Child<QGroupBox>(dialog, "rgProperties")->title(),
                      QStringLiteral("Has &RDS (Radio Data System)"));
             Item(Child<QGroupBox>(dialog, "rgProperties"), QStringLiteral("Yes"))->click();
-            Child<QPushButton>(dialog, "btnOk")->click();
+            Child<QPushButton>(dialog, "btnOK")->click();
         });
         commands.actSetPropertyExecute(stRDS);
         QVERIFY(f.Channel(QStringLiteral("A"))->HasRDS());

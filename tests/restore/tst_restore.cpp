@@ -2,10 +2,10 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "help/UMyHelp.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "help/UMyHelp.h"
 #include "main/UEditCommands.h"
 #include "main/UMain.h"
 #include "restore/URestore.h"
@@ -29,18 +29,6 @@
 #include <memory>
 
 namespace {
-
-TChannelRecBuilder Main(const char* name) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Category(QStringLiteral("Cat"))
-        .Root(QStringLiteral("Root"))
-        .Video();
-}
-
-TChannelRecBuilder Sub(const char* name) {
-    return Main(name).SubChannel();
-}
 
 QStringList NamesOf(const TChannelTreeModel& tree) {
     QStringList names;

@@ -5,6 +5,7 @@
 #include "channels/UChannel.h"
 #include "common/ChannelFixture.h"
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "restore/URestore.h"
@@ -34,6 +35,8 @@ TChannelRec Rec(const char* name) {
 
 class TestRestoreHost : public QObject {
     Q_OBJECT
+
+    TSeamFixture Seam;
 
 private:
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -81,8 +84,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        ResetSettings();
-        TDialogSeam::Install();
+        Seam.Init();
         FCalls.clear();
         FRestored.clear();
         FKeys.clear();
@@ -114,7 +116,7 @@ private Q_SLOTS:
         FPrompt.reset();
         FTemp.reset();
         qDeleteAll(FCommands.children());
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
     }
 
     void restoreHandsTheTickedChannelsToTheHost() {

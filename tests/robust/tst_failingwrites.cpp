@@ -5,10 +5,11 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
+#include "common/SeamFixture.h"
 #include "common/TestSupport.h"
-#include "iptv/UIPTVManager.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "iptv/UIPTVManager.h"
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
@@ -73,54 +74,34 @@ class TestFailingWrites : public QObject {
 
 private:
     TDialogPrompt FPrompt;
-    std::unique_ptr<QTemporaryDir> FTemp;
-    QString FViewer; // ends with a separator, as the setting does
-    QString FWork;
-    QString FBackup;
+    TSaveFolders F;
 
-    QString Work(const char* name) const { return FWork + u'/' + QLatin1String(name); }
-    QString Viewer(const char* name) const { return FViewer + QLatin1String(name); }
-    QString Backup(const char* name) const { return FBackup + QLatin1String(name); }
-    QString Source() const { return FTemp->path() + QStringLiteral("/source/src.dat"); }
+    QString Source() const { return F.Path(u"source/src.dat"); }
 
     const QByteArray OldList = MakeChannelFile({Rec("Old", 1), Rec("Older", 2)});
     const QByteArray OldDeleted = MakeChannelFile({Rec("Gone", 9)});
 
     // The viewer's list A (+ track a1), B and a deleted C, loaded into doc.
     void LoadViewerList(TChannelDocument& doc) {
-        QVERIFY(WriteChannelFile(Viewer("channels.dat"),
+        QVERIFY(WriteChannelFile(F.Viewer("channels.dat"),
                                  {Rec("A", 1), Rec("a1", 1, true), Rec("B", 2)}));
-        QVERIFY(WriteChannelFile(Viewer("channels.Odel"), {Rec("C", 3)}));
-        doc.LoadChannelList(Viewer("channels.dat"));
+        QVERIFY(WriteChannelFile(F.Viewer("channels.Odel"), {Rec("C", 3)}));
+        doc.LoadChannelList(F.Viewer("channels.dat"));
         doc.Tree().ChannelAt(0)->SetName(QStringLiteral("Changed"));
         doc.SetModified(true);
     }
 
 private Q_SLOTS:
     void init() {
-        ResetSettings();
         SetNextWriteFailureAfter(-1);
-        TDialogSeam::Install();
-        FTemp = std::make_unique<QTemporaryDir>();
-        QVERIFY(FTemp->isValid());
-        FViewer = FTemp->path() + QStringLiteral("/viewer/");
-        FWork = FTemp->path() + QStringLiteral("/work");
-        QVERIFY(QDir().mkpath(FViewer));
-        QVERIFY(QDir().mkpath(FWork));
-        Settings().DVBViewerDataFolder = FViewer;
-        Settings().DefaultWorkFolder = FWork;
+        QVERIFY(F.Init());
         Settings().ConfirmSaveDVBViewer = false;
-        FBackup = GetProgramDataFolder();
-        QVERIFY(!FBackup.isEmpty());
-        QDir(FBackup).removeRecursively();
-        QFile::remove(QDir::cleanPath(FBackup));
         QVERIFY(EnsureProgramDataFolder());
     }
 
     void cleanup() {
-        TDialogSeam::Uninstall();
+        F.Cleanup();
         SetNextWriteFailureAfter(-1);
-        FTemp.reset();
     }
 
     void failedWriteKeepsTheOldFileAndNamesIt_data() {
@@ -149,7 +130,9 @@ private Q_SLOTS:
         const bool settings = writer == QLatin1String("SaveSettings");
         const bool iptv = writer == QLatin1String("IPTV DoExport");
 
-        QString target = settings ? SettingsFileName() : iptv ? Backup("iptv.txt") : Work("L.dat");
+        QString target = settings ? SettingsFileName()
+                         : iptv   ? F.Backup("iptv.txt")
+                                  : F.Work("L.dat");
         QByteArray oldBytes = settings ? QByteArrayLiteral("[Settings]\r\nPathMode=1\r\n")
                               : iptv   ? QByteArrayLiteral("old mapping\r\n")
                                        : OldList;
@@ -159,10 +142,10 @@ private Q_SLOTS:
         if (f == TFault::ParentIsFile) {
             if (settings) {
                 // No program data folder, but a file of its name.
-                QVERIFY(QDir(FBackup).removeRecursively());
-                kept = QDir::cleanPath(FBackup);
+                QVERIFY(QDir(F.BackupFolder()).removeRecursively());
+                kept = QDir::cleanPath(F.BackupFolder());
             } else {
-                kept = Work("blocker");
+                kept = F.Work("blocker");
                 target = kept + (iptv ? QStringLiteral("/iptv.txt") : QStringLiteral("/L.dat"));
             }
             oldBytes = QByteArrayLiteral("a file, not a folder");
@@ -288,13 +271,13 @@ private Q_SLOTS:
     }
     void failedDeletedFileLeavesTheListFileToo() {
         QFETCH(bool, folderInTheWay);
-        QVERIFY(WriteChannelFile(Work("src.dat"), {Rec("A", 1), Rec("B", 2)}));
-        QVERIFY(WriteChannelFile(Work("src.Odel"), {Rec("D", 4)}));
+        QVERIFY(WriteChannelFile(F.Work("src.dat"), {Rec("A", 1), Rec("B", 2)}));
+        QVERIFY(WriteChannelFile(F.Work("src.Odel"), {Rec("D", 4)}));
         TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(Work("src.dat"));
+        doc.LoadChannelList(F.Work("src.dat"));
         doc.SetModified(true);
-        const QString target = Work("L.dat");
-        const QString deleted = Work("L.Odel");
+        const QString target = F.Work("L.dat");
+        const QString deleted = F.Work("L.Odel");
         QVERIFY(WriteWholeFile(target, OldList));
         if (folderInTheWay)
             QVERIFY(QDir().mkpath(deleted));
@@ -315,8 +298,8 @@ private Q_SLOTS:
         else
             QCOMPARE(ReadWholeFile(deleted), OldDeleted);
         QVERIFY(doc.IsModified());
-        QCOMPARE(doc.FileName(), Work("src.dat"));
-        QCOMPARE(EntriesOf(FWork),
+        QCOMPARE(doc.FileName(), F.Work("src.dat"));
+        QCOMPARE(EntriesOf(F.WorkFolder()),
                  QStringList({QStringLiteral("L.Odel"), QStringLiteral("L.dat"),
                               QStringLiteral("src.Odel"), QStringLiteral("src.dat")}));
     }
@@ -337,11 +320,11 @@ private Q_SLOTS:
         QFETCH(int, failingWrite);
         TChannelDocument doc(FPrompt);
         LoadViewerList(doc);
-        const QByteArray viewerList = ReadWholeFile(Viewer("channels.dat"));
-        const QByteArray viewerDeleted = ReadWholeFile(Viewer("channels.Odel"));
-        const QString writes[] = {Backup("channels1.Odel"), Backup("channels1.dat"),
-                                  Backup("channels.Odel"),  Backup("channels.dat"),
-                                  Viewer("channels.dat"),   Viewer("channels.Odel")};
+        const QByteArray viewerList = ReadWholeFile(F.Viewer("channels.dat"));
+        const QByteArray viewerDeleted = ReadWholeFile(F.Viewer("channels.Odel"));
+        const QString writes[] = {F.Backup("channels1.Odel"), F.Backup("channels1.dat"),
+                                  F.Backup("channels.Odel"),  F.Backup("channels.dat"),
+                                  F.Viewer("channels.dat"),   F.Viewer("channels.Odel")};
 
         SetWriteFailureAfter(60, failingWrite);
         QVERIFY(!doc.SaveDVBViewer());
@@ -366,14 +349,14 @@ private Q_SLOTS:
                 QStringLiteral("channels.dat/channels.Odel might be corrupted.")));
         }
         for (const QString& backup : writes)
-            if (backup.startsWith(FBackup))
+            if (backup.startsWith(F.BackupFolder()))
                 QVERIFY2(!QFileInfo::exists(backup), qPrintable(backup));
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerList);
-        QCOMPARE(ReadWholeFile(Viewer("channels.Odel")), viewerDeleted);
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), viewerList);
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.Odel")), viewerDeleted);
         QVERIFY(doc.IsModified());
-        QCOMPARE(EntriesOf(FViewer),
+        QCOMPARE(EntriesOf(F.ViewerFolder()),
                  QStringList({QStringLiteral("channels.Odel"), QStringLiteral("channels.dat")}));
-        QVERIFY(!EntriesOf(FBackup).join(u' ').contains(QStringLiteral("channels")));
+        QVERIFY(!EntriesOf(F.BackupFolder()).join(u' ').contains(QStringLiteral("channels")));
         // The tuning table follows only a save that went through.
         QVERIFY(doc.TuningManager().TVChannels().empty());
     }
@@ -383,35 +366,35 @@ private Q_SLOTS:
         const QByteArray first = MakeChannelFile({Rec("First", 1)});
         const QByteArray previous = MakeChannelFile({Rec("Previous", 1)});
         const QByteArray oldest = MakeChannelFile({Rec("Oldest", 1)});
-        QVERIFY(WriteWholeFile(Backup("channels.dat"), first));
-        QVERIFY(WriteWholeFile(Backup("channels1.dat"), previous));
-        QVERIFY(WriteWholeFile(Backup("channels2.dat"), oldest));
+        QVERIFY(WriteWholeFile(F.Backup("channels.dat"), first));
+        QVERIFY(WriteWholeFile(F.Backup("channels1.dat"), previous));
+        QVERIFY(WriteWholeFile(F.Backup("channels2.dat"), oldest));
         TChannelDocument doc(FPrompt);
         LoadViewerList(doc);
-        const QByteArray viewerList = ReadWholeFile(Viewer("channels.dat"));
+        const QByteArray viewerList = ReadWholeFile(F.Viewer("channels.dat"));
 
         SetNextWriteFailureAfter(10); // the copy to channels1.Odel
         QVERIFY(!doc.SaveDVBViewer());
-        QCOMPARE(ReadWholeFile(Backup("channels.dat")), first);
-        QCOMPARE(ReadWholeFile(Backup("channels1.dat")), previous);
-        QCOMPARE(ReadWholeFile(Backup("channels2.dat")), oldest);
-        QVERIFY(!QFileInfo::exists(Backup("channels1.Odel")));
-        QCOMPARE(ReadWholeFile(Viewer("channels.dat")), viewerList);
+        QCOMPARE(ReadWholeFile(F.Backup("channels.dat")), first);
+        QCOMPARE(ReadWholeFile(F.Backup("channels1.dat")), previous);
+        QCOMPARE(ReadWholeFile(F.Backup("channels2.dat")), oldest);
+        QVERIFY(!QFileInfo::exists(F.Backup("channels1.Odel")));
+        QCOMPARE(ReadWholeFile(F.Viewer("channels.dat")), viewerList);
         QCOMPARE(TDialogSeam::Shown().size(), size_t(2));
         QVERIFY(TDialogSeam::Shown()[0].Text.contains(
-            QDir::toNativeSeparators(Backup("channels1.Odel"))));
+            QDir::toNativeSeparators(F.Backup("channels1.Odel"))));
     }
 
     // The viewer's list where a folder stands: the backups cannot read it, nothing is written.
     void saveDVBViewerOverAFolderWritesNothing() {
         TChannelDocument doc(FPrompt);
         LoadViewerList(doc);
-        QVERIFY(QFile::remove(Viewer("channels.Odel")));
-        QVERIFY(QDir().mkpath(Viewer("channels.Odel/keep")));
+        QVERIFY(QFile::remove(F.Viewer("channels.Odel")));
+        QVERIFY(QDir().mkpath(F.Viewer("channels.Odel/keep")));
         QVERIFY(!doc.SaveDVBViewer());
         QCOMPARE(TDialogSeam::Shown().size(), size_t(2));
         QVERIFY(TDialogSeam::Shown()[0].Text.startsWith(QStringLiteral("Backup Process Failed:")));
-        QCOMPARE(EntriesOf(Viewer("channels.Odel")), QStringList{QStringLiteral("keep")});
+        QCOMPARE(EntriesOf(F.Viewer("channels.Odel")), QStringList{QStringLiteral("keep")});
         QVERIFY(doc.IsModified());
     }
 };

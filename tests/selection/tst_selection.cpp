@@ -41,7 +41,7 @@ quint64 Bits(std::initializer_list<TChannelProperty> properties) {
 void FillPropertyList(TChannels& list) {
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("SatMpeg2"))
-                 .TunerType(1)
+                 .TunerType(ttSatellite)
                  .Video()
                  .VideoFormat(0)
                  .AudioFormat(0)
@@ -50,7 +50,7 @@ void FillPropertyList(TChannels& list) {
                  .Channel());
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("CabH264"))
-                 .TunerType(0)
+                 .TunerType(ttCable)
                  .Video()
                  .VideoFormat(1)
                  .AudioFormat(0)
@@ -60,7 +60,7 @@ void FillPropertyList(TChannels& list) {
     // Its main track is MPEG on the left speaker; its further track is AC3, stereo, French.
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("CabAc3Track"))
-                 .TunerType(0)
+                 .TunerType(ttCable)
                  .Video()
                  .VideoFormat(0)
                  .AudioFormat(0)
@@ -70,7 +70,7 @@ void FillPropertyList(TChannels& list) {
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("CabAc3Track-fra"))
                  .SubChannel()
-                 .TunerType(0)
+                 .TunerType(ttCable)
                  .Video()
                  .AudioFormat(1)
                  .Speakers(0)
@@ -79,7 +79,7 @@ void FillPropertyList(TChannels& list) {
     // A radio channel whose video format field says H.264 all the same.
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("RadioH264Field"))
-                 .TunerType(2)
+                 .TunerType(ttTerrestrial)
                  .Video(false)
                  .VideoFormat(1)
                  .AudioFormat(0)
@@ -87,7 +87,7 @@ void FillPropertyList(TChannels& list) {
                  .Channel());
     list.Add(TChannelRecBuilder()
                  .Name(QStringLiteral("TerrNoLang"))
-                 .TunerType(2)
+                 .TunerType(ttTerrestrial)
                  .Video()
                  .VideoFormat(2)
                  .AudioFormat(2)
@@ -283,17 +283,14 @@ void TestSelection::jumpsStopAtTheEndsWithoutWrapping() {
     list.Add(TChannelRecBuilder().Name(QStringLiteral("tv2")).Video().Encrypted().Channel());
     TChannelTreeModel model;
     model.DisplayTreeView(list);
-    const int nextTV = 11;
-    const int previousTV = 10;
-    const int nextRadio = 9;
 
-    QCOMPARE(FindNextMatching(model, 0, nextTV), 2);
-    QCOMPARE(FindNextMatching(model, 2, nextTV), -1); // tv0 lies behind, not ahead
-    QCOMPARE(FindNextMatching(model, 0, previousTV), -1);
-    QCOMPARE(FindNextMatching(model, 2, previousTV), 0);
-    QCOMPARE(FindNextMatching(model, 1, nextRadio), -1); // the start itself is never a match
-    QCOMPARE(FindNextMatching(model, -1, nextTV), -1);
-    QCOMPARE(FindNextMatching(model, 3, previousTV), -1);
+    QCOMPARE(FindNextMatching(model, 0, jkNextTV), 2);
+    QCOMPARE(FindNextMatching(model, 2, jkNextTV), -1); // tv0 lies behind, not ahead
+    QCOMPARE(FindNextMatching(model, 0, jkPrevTV), -1);
+    QCOMPARE(FindNextMatching(model, 2, jkPrevTV), 0);
+    QCOMPARE(FindNextMatching(model, 1, jkNextRadio), -1); // the start itself is never a match
+    QCOMPARE(FindNextMatching(model, -1, jkNextTV), -1);
+    QCOMPARE(FindNextMatching(model, 3, jkPrevTV), -1);
 
     // From the last channel nothing lies ahead, whatever the property.
     const auto fromLast = JumpAvailability(model, 2);
@@ -323,10 +320,10 @@ void TestSelection::jumpAvailabilityAgreesWithEveryJump() {
                      qPrintable(QStringLiteral("start %1 kind %2").arg(start).arg(kind)));
     }
     // Spot checks that the walk itself is right, not only consistent.
-    QCOMPARE(FindNextMatching(model, 12, 1), -1);
-    QCOMPARE(FindNextMatching(model, 12, 0), 7);
-    QCOMPARE(FindNextMatching(model, 1, 3), 9);
-    QCOMPARE(FindNextMatching(model, 9, 2), 1);
+    QCOMPARE(FindNextMatching(model, 12, jkNextBookmark), -1);
+    QCOMPARE(FindNextMatching(model, 12, jkPrevBookmark), 7);
+    QCOMPARE(FindNextMatching(model, 1, jkNextChecked), 9);
+    QCOMPARE(FindNextMatching(model, 9, jkPrevChecked), 1);
 }
 
 // Far from any row with a property, availability comes from what is kept of the whole tree;

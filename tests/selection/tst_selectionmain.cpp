@@ -2,10 +2,10 @@
 #include "channels/UChannelInfo.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "help/UMyHelp.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "help/UMyHelp.h"
 #include "main/UEditCommands.h"
 #include "main/UMain.h"
 #include "restore/URestore.h"
@@ -33,14 +33,6 @@
 #include <memory>
 
 namespace {
-
-TChannelRecBuilder Main(const char* name, const char* category = "News") {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Category(QLatin1String(category))
-        .Root(QStringLiteral("Astra"))
-        .Video();
-}
 
 // Presses the keys one after the other through the window's own handle, as the window
 // system delivers them, and gives the main tree's selected row after each press.
@@ -72,9 +64,10 @@ class TestSelectionMain : public QObject {
     }
     void Load() {
         const QString path = F.Path(QStringLiteral("work.dat"));
-        QVERIFY(WriteChannelFile(path, {Main("A"), Main("B", "Sport").Encrypted(),
-                                        Main("b-track", "Sport").SubChannel(), Main("C"),
-                                        Main("D").Video(false)}));
+        QVERIFY(WriteChannelFile(
+            path, {Main("A", "News", "Astra"), Main("B", "Sport", "Astra").Encrypted(),
+                   Sub("b-track", "Sport", "Astra"), Main("C", "News", "Astra"),
+                   Main("D", "News", "Astra").Video(false)}));
         F->Document().LoadChannelList(path);
         QCOMPARE(Tree().TopCount(), 4);
     }

@@ -157,9 +157,11 @@ private Q_SLOTS:
 
 void TestSelectionWindows::checkingWindowTicksByClickAndSpaceAndResetsAfterCheck() {
     TTreeFixture& f = MainFixture();
-    f.List.Add(Channel(QStringLiteral("sat")).TunerType(1).Video().VideoFormat(0).Channel());
-    f.List.Add(Channel(QStringLiteral("h264")).TunerType(0).Video().VideoFormat(1).Channel());
-    f.List.Add(Channel(QStringLiteral("cable")).TunerType(0).Video().VideoFormat(0).Channel());
+    f.List.Add(
+        Channel(QStringLiteral("sat")).TunerType(ttSatellite).Video().VideoFormat(0).Channel());
+    f.List.Add(Channel(QStringLiteral("h264")).TunerType(ttCable).Video().VideoFormat(1).Channel());
+    f.List.Add(
+        Channel(QStringLiteral("cable")).TunerType(ttCable).Video().VideoFormat(0).Channel());
     f.Build();
     SetMainTreeView(f.Tree());
 

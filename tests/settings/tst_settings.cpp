@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void firstRunWritesEveryKeyInOrder() {
         LoadSettings(); // no file: nothing changes
-        QCOMPARE(Settings().PathMode, quint8(2));
+        QCOMPARE(Settings().PathMode, quint8(pmFullPath));
         QCOMPARE(Settings().ChannelSeparator, QStringLiteral("   \u2022   "));
 
         SaveSettings(); // also creates the missing folders
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void everyValueSurvivesARoundTrip() {
         TSettings& s = Settings();
-        s.PathMode = 1;
+        s.PathMode = pmSmallPath;
         s.DVBViewerDataFolder = QStringLiteral("/srv/DVB Viewer/\u0416/");
         s.DefaultWorkFolder = QStringLiteral("  work  ");
         s.ConfirmOverwriteFile = false;
@@ -168,7 +168,7 @@ private Q_SLOTS:
         const TSettings saved = s;
         ResetSettings();
         LoadSettings();
-        QCOMPARE(s.PathMode, quint8(1));
+        QCOMPARE(s.PathMode, quint8(pmSmallPath));
         QCOMPARE(s.DVBViewerDataFolder, saved.DVBViewerDataFolder);
         // Unquoted texts lose their end blanks, as in every INI file.
         QCOMPARE(s.DefaultWorkFolder, QStringLiteral("work"));
@@ -198,8 +198,8 @@ private Q_SLOTS:
                                           "[Last]\r\n"
                                           "x=1"));
         LoadSettings();
-        QCOMPARE(Settings().PathMode, quint8(1));
-        Settings().PathMode = 0;
+        QCOMPARE(Settings().PathMode, quint8(pmSmallPath));
+        Settings().PathMode = pmNoPath;
         SaveSettings();
 
         const QStringList lines = FileLines(IniName());
@@ -347,19 +347,19 @@ private Q_SLOTS:
     void pathMode_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("expected");
-        QTest::newRow("absent") << QByteArray("CodepageIndex=0") << 2;
-        QTest::newRow("no path") << QByteArray("PathMode=0") << 0;
-        QTest::newRow("small path") << QByteArray("PathMode=1") << 1;
-        QTest::newRow("full path") << QByteArray("PathMode=2") << 2;
-        QTest::newRow("seven") << QByteArray("PathMode=7") << 2;
-        QTest::newRow("negative") << QByteArray("PathMode=-1") << 2;
-        QTest::newRow("wraps to a byte 0") << QByteArray("PathMode=256") << 2;
-        QTest::newRow("malformed") << QByteArray("PathMode=x") << 2;
+        QTest::newRow("absent") << QByteArray("CodepageIndex=0") << int(pmFullPath);
+        QTest::newRow("no path") << QByteArray("PathMode=0") << int(pmNoPath);
+        QTest::newRow("small path") << QByteArray("PathMode=1") << int(pmSmallPath);
+        QTest::newRow("full path") << QByteArray("PathMode=2") << int(pmFullPath);
+        QTest::newRow("seven") << QByteArray("PathMode=7") << int(pmFullPath);
+        QTest::newRow("negative") << QByteArray("PathMode=-1") << int(pmFullPath);
+        QTest::newRow("wraps to a byte 0") << QByteArray("PathMode=256") << int(pmFullPath);
+        QTest::newRow("malformed") << QByteArray("PathMode=x") << int(pmFullPath);
     }
     void pathMode() {
         QFETCH(QByteArray, line);
         QFETCH(int, expected);
-        Settings().PathMode = 2;
+        Settings().PathMode = pmFullPath;
         WriteOrvane(line + "\r\n");
         LoadSettings();
         QCOMPARE(int(Settings().PathMode), expected);
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QVERIFY(WriteWholeFile(IniName(), bytes));
         LoadSettings();
-        QCOMPARE(Settings().PathMode, quint8(0));
+        QCOMPARE(Settings().PathMode, quint8(pmNoPath));
         QCOMPARE(Settings().ChannelSeparator, QStringLiteral("\u2022"));
         SaveSettings();
         const QByteArray written = ReadWholeFile(IniName());
@@ -391,7 +391,7 @@ private Q_SLOTS:
     void firstSectionOfTwoWithOneName() {
         WriteOrvane("PathMode=0\r\n[Orvane]\r\nPathMode=1\r\nFreeDragAndDropAllowed=1\r\n");
         LoadSettings();
-        QCOMPARE(Settings().PathMode, quint8(0));
+        QCOMPARE(Settings().PathMode, quint8(pmNoPath));
         QCOMPARE(Settings().FreeDragAndDropAllowed, false);
         SaveSettings();
         const QStringList lines = FileLines(IniName());
@@ -413,7 +413,7 @@ private Q_SLOTS:
     void effectiveCodePageFollowsForcedOne() {
         WriteOrvane("CodepageIndex=1\r\nForcedCodePage=1251\r\n");
         LoadSettings();
-        QCOMPARE(Settings().PathMode, quint8(2));
+        QCOMPARE(Settings().PathMode, quint8(pmFullPath));
         QCOMPARE(EffectiveCodePage(), 1251);
     }
 
@@ -435,9 +435,9 @@ private Q_SLOTS:
     // which file and why, and the file is never written over, also not once it could be read.
     void folderInPlaceOfTheFileIsReportedAndNeverWritten() {
         QVERIFY(QDir().mkpath(IniName() + QStringLiteral("/inside")));
-        Settings().PathMode = 1;
+        Settings().PathMode = pmSmallPath;
         LoadSettings();
-        QCOMPARE(Settings().PathMode, quint8(1));
+        QCOMPARE(Settings().PathMode, quint8(pmSmallPath));
         const QString failure = SettingsReadFailure();
         QVERIFY2(failure.startsWith(QStringLiteral("Cannot open file \"%1\". ")
                                         .arg(QDir::toNativeSeparators(IniName()))),
@@ -458,7 +458,7 @@ private Q_SLOTS:
         ResetSettings();
         LoadSettings();
         QCOMPARE(SettingsReadFailure(), QString());
-        QCOMPARE(Settings().PathMode, quint8(0));
+        QCOMPARE(Settings().PathMode, quint8(pmNoPath));
     }
 
     // No permission to read: root reads such a file all the same, so this runs as an
@@ -486,9 +486,9 @@ private Q_SLOTS:
                                      .arg(QDir::toNativeSeparators(ini))) ||
                 !told.contains(QStringLiteral("ermission")))
                 return QStringLiteral("not told which file and why: ") + told;
-            if (Settings().PathMode != 2 || !Settings().DVBViewerDataFolder.isEmpty())
+            if (Settings().PathMode != pmFullPath || !Settings().DVBViewerDataFolder.isEmpty())
                 return QStringLiteral("values came from somewhere");
-            Settings().PathMode = 1;
+            Settings().PathMode = pmSmallPath;
             try {
                 SaveSettings();
             } catch (const EOrvaneError& e) {
@@ -524,8 +524,8 @@ private Q_SLOTS:
         const QString failure = SettingsReadFailure();
         QVERIFY2(failure.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(native)),
                  qPrintable(failure));
-        QCOMPARE(Settings().PathMode, quint8(2));
-        Settings().PathMode = 1;
+        QCOMPARE(Settings().PathMode, quint8(pmFullPath));
+        Settings().PathMode = pmSmallPath;
         SaveSettings();
         release.dismiss();
         CloseHandle(held);
@@ -540,7 +540,7 @@ private Q_SLOTS:
     void writeFailingHalfwayKeepsOldFile() {
         const QByteArray old = "[Orvane]\r\nPathMode=1\r\n[Mine]\r\nkeep=me\r\n";
         QVERIFY(WriteWholeFile(IniName(), old));
-        Settings().PathMode = 0;
+        Settings().PathMode = pmNoPath;
         SetNextWriteFailureAfter(20);
         try {
             SaveSettings();

@@ -1,4 +1,5 @@
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "platform/UCodePages.h"
 #include "settings/UCodePage.h"
 #include "settings/USettings.h"
@@ -37,20 +38,19 @@ bool SameSettings(const TSettings& a, const TSettings& b) {
 class TestSettingsWindows : public QObject {
     Q_OBJECT
 
+    TSeamFixture Seam;
+
     QList<int> FHelpPages;
 
 private Q_SLOTS:
     void init() {
-        ResetSettings();
+        Seam.Init();
         FHelpPages.clear();
         ShowHelpPageHook = [this](int page) { FHelpPages.append(page); };
-        TDialogSeam::Install();
-        TDialogSeam::ClearShown();
     }
     void cleanup() {
         ShowHelpPageHook = nullptr;
-        TDialogSeam::ClearShown();
-        TDialogSeam::Uninstall();
+        Seam.Cleanup();
     }
 
     void settingsShowsRecordWithOKDisabled() {
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QVERIFY2(shown[0].Text.contains(QStringLiteral("default settings")),
                  qPrintable(shown[0].Text));
         QCOMPARE(shown[1].Text, LaunchViewerMessage());
-        QCOMPARE(Settings().PathMode, quint8(2));
+        QCOMPARE(Settings().PathMode, quint8(pmFullPath));
         QVERIFY(QFileInfo(ini + QStringLiteral("/inside")).isDir());
     }
 };

@@ -2,9 +2,9 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "icons/UIcons.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "icons/UIcons.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 #include "structure/UHappyManView.h"
@@ -26,18 +26,6 @@
 #include <memory>
 
 namespace {
-
-TChannelRecBuilder Main(const char* name, const char* root, const char* category) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Root(QLatin1String(root))
-        .Category(QLatin1String(category))
-        .Video();
-}
-
-TChannelRecBuilder Sub(const char* name) {
-    return TChannelRecBuilder().Name(QLatin1String(name)).SubChannel().Video();
-}
 
 // Texts of the runs of the preview in a colour, in text order.
 QStringList TextsIn(const TStructureText& text, quint32 colour) {
@@ -89,11 +77,12 @@ private:
     void Load(const QList<TChannelRec>& records) { QVERIFY(F.Load(WorkFile(), records)); }
 
     // first root one/cat1, root two/cat1, root one/cat2, root one/cat1 again; the second
-    // and the fourth carry audio tracks.
+    // and the fourth carry audio tracks, which have no root or category of their own.
     void LoadFour() {
-        Load({Main("first", "one", "cat1"), Main("second", "two", "cat1"), Sub("second audio"),
-              Main("third", "one", "cat2"), Main("fourth", "one", "cat1"), Sub("fourth audio"),
-              Sub("fourth audio 2")});
+        Load({Main("first", "cat1", "one"), Main("second", "cat1", "two"),
+              Sub("second audio", "", ""), Main("third", "cat2", "one"),
+              Main("fourth", "cat1", "one"), Sub("fourth audio", "", ""),
+              Sub("fourth audio 2", "", "")});
     }
 
     // Opens the preview through the main window's command and runs the steps while it is
@@ -226,7 +215,7 @@ private Q_SLOTS:
 
     void groupedListHasNothingToAcceptOrFind() {
         // Roots that differ only in case are one group: this list is grouped already.
-        Load({Main("a", "One", "x"), Main("b", "ONE", "X"), Main("c", "two", "x")});
+        Load({Main("a", "x", "One"), Main("b", "X", "ONE"), Main("c", "x", "two")});
         TPreviewState state;
         QVERIFY(RunPreview([&](TfrmMakeManHappy& window) { state = StateOf(window); }));
         QCOMPARE(state.Text,

@@ -16,18 +16,6 @@
 
 #include <memory>
 
-namespace {
-
-TChannelRecBuilder Main(const char* name, const char* root, const char* category) {
-    return TChannelRecBuilder()
-        .Name(QLatin1String(name))
-        .Root(QLatin1String(root))
-        .Category(QLatin1String(category))
-        .Video();
-}
-
-} // namespace
-
 // The tree keys in the structure pane, pressed through the main window as a user does.
 class TestStructureKeys : public QObject {
     Q_OBJECT
@@ -48,10 +36,9 @@ private Q_SLOTS:
 
         // Astra: News [0] A (with an audio track) and [2] C, Sport [1] B; Hotbird: News [3] D.
         const QString path = F.Path(QStringLiteral("work.dat"));
-        QVERIFY(WriteChannelFile(path, {Main("A", "Astra", "News"),
-                                        Main("a-track", "Astra", "News").SubChannel(),
-                                        Main("B", "Astra", "Sport"), Main("C", "Astra", "News"),
-                                        Main("D", "Hotbird", "News")}));
+        QVERIFY(WriteChannelFile(path, {Main("A", "News", "Astra"), Sub("a-track", "News", "Astra"),
+                                        Main("B", "Sport", "Astra"), Main("C", "News", "Astra"),
+                                        Main("D", "News", "Hotbird")}));
         F->Document().LoadChannelList(path);
         QCOMPARE(Tree().TopCount(), 4);
         QAction* viewStructure = F.Action(QStringLiteral("actViewStructure"));

@@ -25,7 +25,7 @@ TChannelRecBuilder ViewerMain(const QString& name, quint16 sid) {
         .Category(QStringLiteral("Cat"))
         .Root(QStringLiteral("Root"))
         .Video()
-        .TunerType(1)
+        .TunerType(ttSatellite)
         .Ids(sid, 1, 1);
 }
 

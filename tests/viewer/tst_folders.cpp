@@ -1,5 +1,6 @@
 #include "ViewerFixtures.h"
 #include "common/GuiTest.h"
+#include "common/SeamFixture.h"
 #include "platform/URunningObjects.h"
 #include "platform/URuntimeFolder.h"
 #include "platform/UShellOpen.h"
@@ -20,6 +21,8 @@
 
 class TestFolders : public QObject {
     Q_OBJECT
+
+    TSeamFixture Seam;
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -38,8 +41,7 @@ private:
 };
 
 void TestFolders::init() {
-    ResetSettings();
-    TDialogSeam::Install();
+    Seam.Init();
     QDir(RuntimeFolder()).removeRecursively();
     Settings().DVBViewerDataFolder = QStringLiteral("/viewer/data/");
     Settings().DefaultWorkFolder = QStringLiteral("/work/lists");
@@ -49,7 +51,7 @@ void TestFolders::init() {
 
 void TestFolders::cleanup() {
     SetShellOpenHandler(nullptr);
-    TDialogSeam::Uninstall();
+    Seam.Cleanup();
 }
 
 void TestFolders::showsTheFoldersWithOKDisabled() {

@@ -1,5 +1,6 @@
 #include "ViewerFixtures.h"
 #include "channels/UChannel.h"
+#include "common/SeamFixture.h"
 #include "common/TestSupport.h"
 #include "platform/UOrvaneError.h"
 #include "platform/UProcessInfo.h"
@@ -29,6 +30,8 @@ TChannelRecBuilder Named(quint16 sid, const char* name, bool sub = false) {
 
 class TestViewer : public QObject {
     Q_OBJECT
+
+    TSeamFixture Seam;
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -60,13 +63,12 @@ void TestViewer::init() {
     QVERIFY(FDir.isValid());
     FDataFolder = FDir.path() + QStringLiteral("/viewer");
     QVERIFY(QDir().mkpath(FDataFolder));
-    ResetSettings();
-    TDialogSeam::Install();
+    Seam.Init();
     QDir(RuntimeFolder()).removeRecursively();
 }
 
 void TestViewer::cleanup() {
-    TDialogSeam::Uninstall();
+    Seam.Cleanup();
     QDir(FDataFolder).removeRecursively();
     QFile::remove(SettingsFileName());
 }
