@@ -201,9 +201,9 @@ void TfrmMain::ConnectCommands() {
         raise();
     });
 
-    c.Connect(cmNoPath, [this] { SetPathMode(0); });
-    c.Connect(cmSmallPath, [this] { SetPathMode(1); });
-    c.Connect(cmFullPath, [this] { SetPathMode(2); });
+    c.Connect(cmNoPath, [this] { SetPathMode(pmNoPath); });
+    c.Connect(cmSmallPath, [this] { SetPathMode(pmSmallPath); });
+    c.Connect(cmFullPath, [this] { SetPathMode(pmFullPath); });
     c.Connect(cmShowChannelNumbers,
               [this] { Tree().SetShowChannelNumbers(Command(cmShowChannelNumbers)->isChecked()); });
 
@@ -472,7 +472,8 @@ bool TfrmMain::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (key < Qt::Key_F3 || key > Qt::Key_F8)
         return false;
-    const int kind = (key - Qt::Key_F3) + (modifiers == Qt::ControlModifier ? 6 : 0);
+    // F3 to F8 jump by bookmark, tick and encryption; with Ctrl by free-to-air, radio and TV.
+    const int kind = (key - Qt::Key_F3) + (modifiers == Qt::ControlModifier ? jkPrevFTA : 0);
     SelectNextMatching(kind);
     return true;
 }
@@ -522,7 +523,7 @@ void TfrmMain::actMakeIPTVXepgReadyExecute() {
     const TChannelTreeModel& tree = Tree();
     bool found = false;
     for (int row = 0; row < tree.TopCount() && !found; ++row)
-        found = tree.ChannelAt(row)->Tuner() == 4;
+        found = tree.ChannelAt(row)->Tuner() == ttIPTV;
     if (!found) {
         ShowErrorMessage(QStringLiteral("No IPTV channels found."));
         return;
@@ -696,10 +697,10 @@ void TfrmMain::showEvent(QShowEvent* event) {
     const int treeWidth = s.tvChannelsWidth;
     FSplitter->setSizes({treeWidth, qMax(MinimumPaneWidth, FSplitter->width() - treeWidth)});
     switch (s.PathMode) {
-    case 0:
+    case pmNoPath:
         Command(cmNoPath)->setChecked(true);
         break;
-    case 1:
+    case pmSmallPath:
         Command(cmSmallPath)->setChecked(true);
         break;
     default:
