@@ -55,7 +55,9 @@ log="$root/test.log"
 export QT_QPA_PLATFORM=windows ORVANE_EXPECT_QPA=windows
 # The prefix is this run's alone: tests may clear the program's data folder in it.
 export ORVANE_FRESH_WINE_PREFIX=1
-xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@" -o "$(winpath "$log"),txt"
+# xvfb-run -a takes the first display free when it looks; two tests that start together may
+# both take it, and one then loses its X connection. Each looks from a number of its own.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" wine "$@" -o "$(winpath "$log"),txt"
 status=$?
 cat "$log"
 exit $status
