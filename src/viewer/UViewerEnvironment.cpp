@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString ViewerActiveObjectName() {
     return u'!' + QString::fromUtf16(ViewerClassID);
@@ -57,11 +58,30 @@ QString GetViewerDataFolder() {
     return ConnectToViewer().DataFolder();
 }
 
+namespace {
+
+QString ProgramWorkFolder() {
+    return GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
+}
+
+} // namespace
+
 void DetectFolders() {
     const QString viewerFolder = GetViewerDataFolder();
     Settings().DVBViewerDataFolder = viewerFolder;
-    Settings().DefaultWorkFolder =
-        GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
+    Settings().DefaultWorkFolder = ProgramWorkFolder();
+}
+
+bool HoldsViewerChannelList(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(QDir(folder), QStringLiteral("channels.dat")).isFile();
+}
+
+void UseChosenViewerDataFolder(const QString& folder) {
+    QString native = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    if (!native.endsWith(QDir::separator()))
+        native += QDir::separator();
+    Settings().DVBViewerDataFolder = native;
+    Settings().DefaultWorkFolder = ProgramWorkFolder();
 }
 
 int GetServiceState(const QString& machineName, const QString& serviceName) {

@@ -1,14 +1,25 @@
+#include "common/ChannelFixture.h"
+#include "common/MainWindowFixture.h"
+#include "main/UChannelTreeModel.h"
+#include "main/UMain.h"
 #include "platform/USingleInstance.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 #include "viewer/UViewerStartup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,6 +53,37 @@ QString ProgramDataHome(const QTemporaryDir& data) {
 #else
     return data.path();
 #endif
+}
+
+// The folders a user may pick instead of starting the viewer: one that holds the viewer's list
+// and two that do not (one has only a folder of that name).
+struct TChoosableFolders {
+    QTemporaryDir Dir;
+    QString WithList = Dir.filePath(QStringLiteral("viewer data"));
+    QString WithoutList = Dir.filePath(QStringLiteral("somewhere else"));
+    QString ListIsFolder = Dir.filePath(QStringLiteral("odd"));
+
+    bool Make() const {
+        return Dir.isValid() && QDir().mkpath(WithoutList) &&
+               QDir().mkpath(ListIsFolder + QStringLiteral("/channels.dat")) &&
+               WriteChannelFile(WithList + QStringLiteral("/channels.dat"),
+                                {TChannelRecBuilder().Name(QStringLiteral("Das Erste")).Video(),
+                                 TChannelRecBuilder().Name(QStringLiteral("arte")).Video()});
+    }
+    QString Named(const QString& name) const {
+        if (name == u"with list")
+            return WithList;
+        if (name == u"without list")
+            return WithoutList;
+        if (name == u"list is a folder")
+            return ListIsFolder;
+        return QString(); // the picker cancelled
+    }
+};
+
+// The folder as the settings keep it: as the viewer gives its own, ending with a separator.
+QString StoredForm(const QString& folder) {
+    return QDir::toNativeSeparators(folder) + QDir::separator();
 }
 
 } // namespace
@@ -104,7 +146,149 @@ private Q_SLOTS:
                                                     "click OK."));
         QVERIFY(Settings().DVBViewerDataFolder.isEmpty());
     }
+
+    // "Choose Folder..." beside OK: each round the user either clicks OK (the program then
+    // needs the viewer) or picks a folder; only a folder with channels.dat ends the question.
+    void chosenFolderStandsInForTheViewer_data() {
+        QTest::addColumn<QStringList>("picked");  // one folder per "Choose Folder...", then OK
+        QTest::addColumn<QString>("accepted");    // the folder taken; empty: the program ends
+        QTest::addColumn<QStringList>("refused"); // the folders refused with a message
+
+        QTest::newRow("folder with the list")
+            << QStringList{u"with list"_s} << u"with list"_s << QStringList();
+        QTest::newRow("refused, then the right folder")
+            << QStringList{u"without list"_s, u"with list"_s} << u"with list"_s
+            << QStringList{u"without list"_s};
+        QTest::newRow("channels.dat that is a folder")
+            << QStringList{u"list is a folder"_s, u"with list"_s} << u"with list"_s
+            << QStringList{u"list is a folder"_s};
+        QTest::newRow("refused, then OK")
+            << QStringList{u"without list"_s} << QString() << QStringList{u"without list"_s};
+        QTest::newRow("picker cancelled, then OK")
+            << QStringList{u"cancel"_s} << QString() << QStringList();
+        QTest::newRow("picker cancelled, then the right folder")
+            << QStringList{u"cancel"_s, u"with list"_s} << u"with list"_s << QStringList();
+    }
+    void chosenFolderStandsInForTheViewer() {
+        QFETCH(QStringList, picked);
+        QFETCH(QString, accepted);
+        QFETCH(QStringList, refused);
+        TChoosableFolders folders;
+        QVERIFY(folders.Make());
+        ResetSettings();
+
+        TDialogSeam::Install();
+        for (const QString& name : picked) {
+            TDialogSeam::AddChoice(1);
+            TDialogSeam::AddFileName(folders.Named(name));
+        }
+        // Then OK, when the last folder did not end the question.
+        const bool goesOn = CheckViewerDataFolder();
+        const std::vector<TShownMessage> shown = TDialogSeam::Shown();
+        const int unanswered = TDialogSeam::UnansweredQuestions();
+        TDialogSeam::Uninstall();
+
+        QCOMPARE(goesOn, !accepted.isEmpty());
+        QCOMPARE(unanswered, 0);
+        // The question each round; a refusal after the round that picked a wrong folder; the
+        // folder taken at the end, in the words of a detected one.
+        std::vector<std::pair<TMessageKind, QString>> expected;
+        for (const QString& name : picked) {
+            expected.emplace_back(TMessageKind::Information, LaunchViewerMessage());
+            if (refused.contains(name))
+                expected.emplace_back(
+                    TMessageKind::Warning,
+                    NoChannelListMessage(QDir::toNativeSeparators(folders.Named(name))));
+        }
+        if (accepted.isEmpty())
+            expected.emplace_back(TMessageKind::Information, LaunchViewerMessage());
+        else
+            expected.emplace_back(TMessageKind::Information,
+                                  ChosenFolderMessage(StoredForm(folders.Named(accepted))));
+        QCOMPARE(shown.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(shown[i].Kind, expected[i].first);
+            QCOMPARE(shown[i].Text, expected[i].second);
+        }
+        if (accepted.isEmpty()) {
+            QVERIFY(Settings().DVBViewerDataFolder.isEmpty());
+            QVERIFY(Settings().DefaultWorkFolder.isEmpty());
+        } else {
+            QCOMPARE(Settings().DVBViewerDataFolder, StoredForm(folders.Named(accepted)));
+            QCOMPARE(Settings().DefaultWorkFolder,
+                     GetProgramDataFolder() + u"Channels"_s + QDir::separator());
+        }
+    }
+
+    // The same through the real boxes and the real folder picker, and on into the main window,
+    // whose "Open DVBViewer" then reads the chosen folder's list as it would a detected one's.
+    void chooseFolderThroughTheRealDialogsOpensItsList() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows shows its own folder picker, whose fields a test cannot reach");
+#endif
+        TChoosableFolders folders;
+        QVERIFY(folders.Make());
+        ResetSettings();
+
+        QStringList buttons;
+        QString pickerTitle;
+        QString chosenText;
+        std::unique_ptr<TModalRun> picker;
+        std::unique_ptr<TModalRun> chosen;
+        const auto question = WhenModal(
+            [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QVERIFY(box);
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                QPushButton* choose = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text() == ChooseFolderCaption())
+                        choose = qobject_cast<QPushButton*>(button);
+                }
+                QVERIFY(choose);
+                QCOMPARE(box->defaultButton()->text(), u"OK"_s);
+                picker = WhenModal(
+                    [&](QWidget* p) {
+                        auto* dialog = qobject_cast<QFileDialog*>(p);
+                        QVERIFY(dialog);
+                        pickerTitle = dialog->windowTitle();
+                        chosen = WhenModal(
+                            [&](QWidget* c) {
+                                auto* done = qobject_cast<QMessageBox*>(c);
+                                QVERIFY(done);
+                                chosenText = done->text();
+                            },
+                            {.Poll = true});
+                        auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
+                        QVERIFY(name);
+                        name->setFocus();
+                        name->setText(folders.WithList);
+                        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+                    },
+                    {.Poll = true, .CloseAfter = false});
+                choose->click();
+            },
+            {.CloseAfter = false});
+        QVERIFY(CheckViewerDataFolder());
+        QVERIFY(picker && picker->Ran());
+        QVERIFY(chosen && chosen->Ran());
+
+        QCOMPARE(buttons, (QStringList{u"OK"_s, ChooseFolderCaption()}));
+        QCOMPARE(pickerTitle, ChooseFolderTitle());
+        QCOMPARE(chosenText,
+                 ChosenFolderMessage(StoredForm(folders.WithList)).replace(u"\r\n"_s, u"\n"_s));
+        QCOMPARE(Settings().DVBViewerDataFolder, StoredForm(folders.WithList));
+
+        TMainWindowFixture window;
+        TDialogSeam::Install();
+        QVERIFY(window.Open());
+        QVERIFY(window.Trigger(u"actOpenDVBViewerFile"_s));
+        QCOMPARE(window.Tree().TopCount(), 2);
+        QCOMPARE(window.Tree().ChannelAt(1)->Name(), u"arte"_s);
+        window.Cleanup();
+    }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
