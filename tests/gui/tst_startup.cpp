@@ -5,6 +5,7 @@
 #include "platform/USingleInstance.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
+#include "ui/UShowRunning.h"
 #include "viewer/UViewerStartup.h"
 
 #include <QApplication>
@@ -93,6 +94,12 @@ class TestStartup : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFileInfo::exists(ProgramPath()), qPrintable(ProgramPath())); }
+    // Each test starts as a first start: no settings, and none in the file, which a main
+    // window writes when it closes.
+    void init() {
+        ResetSettings();
+        QFile::remove(SettingsFileName());
+    }
 
     void secondInstanceLeavesAtOnceWithoutTouchingAnything() {
         TSingleInstance first;
@@ -105,6 +112,83 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         // It left before the program data folder was even made.
         QVERIFY(!QFileInfo::exists(ProgramDataHome(data) + QStringLiteral("/Orvane")));
+    }
+
+    // The running program hears the second start: the second asks it to show itself, then
+    // leaves as before.
+    void secondStartAsksTheRunningOneToShowItself() {
+        TSingleInstance first;
+        QVERIFY(first.TryAcquire());
+        int asked = 0;
+        QVERIFY(first.ListenForShowRequests([&asked] { ++asked; }));
+        QTemporaryDir data;
+        QProcess second;
+        StartProgram(second, data.path());
+        QVERIFY(second.waitForStarted());
+        // Waiting with the event loop running, in which the first answers.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(asked, 1);
+        QVERIFY(!QFileInfo::exists(ProgramDataHome(data) + QStringLiteral("/Orvane")));
+    }
+
+    // What the running program does when asked: whatever window the user needs comes to the
+    // front, from behind another window or from the task bar.
+    void secondStartBringsTheRunningWindowForward_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<bool>("question"); // the first-start question is still open
+        QTest::newRow("main window behind another") << false << false;
+        QTest::newRow("main window minimised") << true << false;
+        QTest::newRow("first-start question behind another") << false << true;
+    }
+    void secondStartBringsTheRunningWindowForward() {
+        QFETCH(bool, minimised);
+        QFETCH(bool, question);
+        TMainWindowFixture window;
+        QVERIFY(window.Prepare({.Seam = false}));
+        QVERIFY(window.Open({.Show = !question}));
+        QWidget other;
+        other.setWindowTitle(u"Another program"_s);
+        other.resize(200, 100);
+
+        TSingleInstance first;
+        QVERIFY(first.TryAcquire());
+        QVERIFY(first.ListenForShowRequests([&window] { BringProgramForward(&window.Main()); }));
+        QTemporaryDir data;
+        QWidget* inFront = nullptr;
+        const auto secondStart = [&] {
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+            if (minimised) {
+                window->showMinimized();
+                QTRY_VERIFY(window->isMinimized());
+            }
+            QProcess second;
+            StartProgram(second, data.path());
+            QVERIFY(second.waitForStarted());
+            QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+            QCOMPARE(second.exitCode(), 0);
+            QTRY_VERIFY(QApplication::activeWindow() != &other);
+            inFront = QApplication::activeWindow();
+        };
+
+        if (question) {
+            QWidget* box = nullptr;
+            const auto asked = WhenModal([&](QWidget* w) {
+                box = w;
+                secondStart();
+            });
+            ShowInfoChoice(LaunchViewerMessage(), {ChooseFolderCaption()});
+            QVERIFY(box);
+            QCOMPARE(inFront, box);
+        } else {
+            secondStart();
+            QCOMPARE(inFront, &window.Main());
+            QVERIFY(!window->isMinimized());
+        }
+        window.Cleanup();
     }
 
     void firstStartSeedsTheHelpPagesAndWaitsForTheUser() {
@@ -175,7 +259,6 @@ private Q_SLOTS:
         QFETCH(QStringList, refused);
         TChoosableFolders folders;
         QVERIFY(folders.Make());
-        ResetSettings();
 
         TDialogSeam::Install();
         for (const QString& name : picked) {
@@ -228,7 +311,6 @@ private Q_SLOTS:
 #endif
         TChoosableFolders folders;
         QVERIFY(folders.Make());
-        ResetSettings();
 
         QStringList buttons;
         QString pickerTitle;
