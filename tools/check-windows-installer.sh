@@ -2,8 +2,9 @@
 # Installs the Windows package with its installer under Wine (silently, in a fresh prefix) and
 # checks the installation as a Windows user meets it: the program, its tools in a folder of
 # their own, the licences of everything installed, one Start-menu entry for every user and none
-# for the tools, the uninstall entry, the data folder that every user may change files in, and
-# that the installed tools run. Then uninstalls and checks that everything installed is gone
+# for the tools, the uninstall entry, the data folder that every user may change files in, that
+# the installed tools run, and that the program starts and makes that folder itself where it
+# is missing. Then uninstalls and checks that everything installed is gone
 # and a file of the user's in ProgramData\Orvane is not.
 #   check-windows-installer.sh SETUP.exe
 # The version is read from the installer's name, Orvane-<version>-win64-setup.exe.
@@ -76,6 +77,21 @@ for tool in orvane-make-list orvane-viewer-standin; do
     echo "$usage" | grep -q -- '--' || fail "$tool --help printed no usage"
 done
 
+# The installed program starts, and where the data folder is missing (Orvane from the zip) it
+# creates the folder itself, with the same rights, and its help pages in it; then it waits for
+# the first-start question to be answered.
+rm -rf "$data"
+xvfb-run -a wine "$dir/orvane.exe" >/dev/null 2>&1 &
+for _ in $(seq 1 60); do [ -f "$data/Language/English/Main.rtf" ] && break; sleep 1; done
+sleep 2
+running=$(pgrep -f 'Program Files.Orvane.orvane\.exe' || true)
+wineserver -k >/dev/null 2>&1 || true
+wait || true
+[ -n "$running" ] || fail "the installed program did not keep running on its first start"
+[ -f "$data/Language/English/Main.rtf" ] || fail "the installed program seeded no help pages"
+[ -n "$(find "$data" -maxdepth 0 -perm -g+w)" ] ||
+    fail "the data folder the program created does not let the users of the machine change files"
+
 echo keep >"$data/mine.txt"
 wine "$dir/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
 wineserver -w
@@ -86,4 +102,5 @@ for _ in $(seq 1 30); do [ -e "$dir" ] || break; sleep 1; done
 [ -z "$(value DisplayName)" ] || fail "the uninstall entry is still there"
 [ -f "$data/mine.txt" ] || fail "the uninstaller removed the user's file"
 echo "installer check: installed with licences, tools apart, one Start-menu entry and the" \
-    "uninstall entry of $version; the tools ran; uninstalled, the user's files kept"
+    "uninstall entry of $version; the tools ran, the program started and made its data folder;" \
+    "uninstalled, the user's files kept"

@@ -82,6 +82,40 @@ struct TChoosableFolders {
     }
 };
 
+// Another window in front of the program's: another program's on Windows, where a window of
+// this process could not come before the process's own modal question; on the offscreen
+// platform, which has no other programs, a window of this process.
+class TWindowInFront {
+public:
+    TWindowInFront() = default;
+    TWindowInFront(const TWindowInFront&) = delete;
+    TWindowInFront& operator=(const TWindowInFront&) = delete;
+    ~TWindowInFront() {
+        if (FProgram.state() != QProcess::NotRunning) {
+            FProgram.kill();
+            FProgram.waitForFinished();
+        }
+    }
+
+    // True once the window is in front and none of this process's is active.
+    bool Show() {
+        if (QGuiApplication::platformName() == u"windows") {
+            FProgram.start(u"notepad.exe"_s, QStringList());
+            return FProgram.waitForStarted() &&
+                   QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 10000);
+        }
+        FWidget.setWindowTitle(u"Another program"_s);
+        FWidget.resize(200, 100);
+        FWidget.show();
+        FWidget.activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == &FWidget; });
+    }
+
+private:
+    QWidget FWidget;
+    QProcess FProgram;
+};
+
 // The folder as the settings keep it: as the viewer gives its own, ending with a separator.
 QString StoredForm(const QString& folder) {
     return QDir::toNativeSeparators(folder) + QDir::separator();
@@ -134,7 +168,7 @@ private Q_SLOTS:
     }
 
     // What the running program does when asked: whatever window the user needs comes to the
-    // front, from behind another window or from the task bar.
+    // front, from behind another program's window or from the task bar.
     void secondStartBringsTheRunningWindowForward_data() {
         QTest::addColumn<bool>("minimised");
         QTest::addColumn<bool>("question"); // the first-start question is still open
@@ -148,19 +182,14 @@ private Q_SLOTS:
         TMainWindowFixture window;
         QVERIFY(window.Prepare({.Seam = false}));
         QVERIFY(window.Open({.Show = !question}));
-        QWidget other;
-        other.setWindowTitle(u"Another program"_s);
-        other.resize(200, 100);
-
         TSingleInstance first;
         QVERIFY(first.TryAcquire());
         QVERIFY(first.ListenForShowRequests([&window] { BringProgramForward(&window.Main()); }));
         QTemporaryDir data;
-        QWidget* inFront = nullptr;
-        const auto secondStart = [&] {
-            other.show();
-            other.activateWindow();
-            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        TWindowInFront other;
+        // The window that comes to the front; checked while it still exists.
+        const auto secondStartShows = [&](QWidget* expected) {
+            QVERIFY(other.Show());
             if (minimised) {
                 window->showMinimized();
                 QTRY_VERIFY(window->isMinimized());
@@ -170,23 +199,20 @@ private Q_SLOTS:
             QVERIFY(second.waitForStarted());
             QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
             QCOMPARE(second.exitCode(), 0);
-            QTRY_VERIFY(QApplication::activeWindow() != &other);
-            inFront = QApplication::activeWindow();
+            QTRY_VERIFY(QApplication::activeWindow() == expected);
+            QVERIFY(!expected->isMinimized());
         };
 
         if (question) {
-            QWidget* box = nullptr;
-            const auto asked = WhenModal([&](QWidget* w) {
-                box = w;
-                secondStart();
+            bool checked = false;
+            const auto asked = WhenModal([&](QWidget* box) {
+                secondStartShows(box);
+                checked = !QTest::currentTestFailed();
             });
             ShowInfoChoice(LaunchViewerMessage(), {ChooseFolderCaption()});
-            QVERIFY(box);
-            QCOMPARE(inFront, box);
+            QVERIFY(checked);
         } else {
-            secondStart();
-            QCOMPARE(inFront, &window.Main());
-            QVERIFY(!window->isMinimized());
+            secondStartShows(&window.Main());
         }
         window.Cleanup();
     }

@@ -10,6 +10,8 @@
 #include "platform/UServices.h"
 #include "platform/USingleInstance.h"
 
+#include "common/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -165,6 +167,9 @@ void TestWindowsPlatform::machineDataFolderLetsEveryUserChangeItsFiles() {
     const QString folder = dir.filePath(QStringLiteral("ProgramData/Orvane"));
     QVERIFY(CreateMachineDataFolder(folder));
     QVERIFY(QFileInfo(folder).isDir());
+    if (RunningUnderWine())
+        QSKIP("Wine keeps no access lists on files, only Unix permissions; the installer check "
+              "looks at the permission Wine gives a folder the program created");
     const TUsersRights own = UsersRights(folder);
     QVERIFY(own.Read);
     const ACCESS_MASK modify = FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE;
