@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Windows package with its installer under Wine (silently, in a fresh prefix) and
-# checks the installation as a Windows user meets it: the program, its tools in a folder of
+# Installs the Windows package with its installer under Wine (silently, in a fresh prefix, and
+# once more over that installation) and checks the installation as a Windows user meets it: the program, its tools in a folder of
 # their own, the licences of everything installed, one Start-menu entry for every user and none
 # for the tools, the uninstall entry, the data folder that every user may change files in, that
 # the installed tools run, and that the program starts and makes that folder itself where it
@@ -24,6 +24,10 @@ links() { (cd "$c" && find . -iname '*.lnk' | sort); }
 links >"$root/links-before"
 
 wine "$setup" /S >/dev/null 2>&1 || fail "the installer failed"
+wineserver -w
+# Installed over itself, as over an earlier version: that one's uninstaller runs first, and the
+# result is one whole installation.
+wine "$setup" /S >/dev/null 2>&1 || fail "the installer failed over an installed version"
 wineserver -w
 dir="$c/Program Files/Orvane"
 for f in orvane.exe Qt6Core.dll platforms/qwindows.dll Uninstall.exe \

@@ -66,10 +66,10 @@ else
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "the copyright file is not in the machine-readable format"
     grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for every file"
-    grep -qx 'License: GPL-3.0+' "$copyright" || fail "the copyright file does not name GPL-3.0+"
+    grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
     # A stand-alone License paragraph holds the text that the Files paragraph names.
-    awk '/^License: GPL-3.0\+$/ { seen = 1; next } seen && /^ / { text = 1 } END { exit !text }' \
-        "$copyright" || fail "the copyright file does not give the GPL-3.0+ licence's text"
+    awk '/^License: GPL-3\+$/ { seen = 1; next } seen && /^ / { text = 1 } END { exit !text }' \
+        "$copyright" || fail "the copyright file does not give the GPL-3+ licence's text"
     grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
         fail "the copyright file does not point to the full licence text"
 fi
