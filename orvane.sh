@@ -12,10 +12,13 @@
 #                               named) for SECONDS
 #   ./orvane.sh tidy [FILE...]  check the names in src/ and tools/ (or the files named)
 #                               against .clang-tidy
-#   ./orvane.sh package         Release build, then a Debian package of it (checked unpacked
-#                               into a scratch folder)
-#   ./orvane.sh windows         build for 64-bit Windows (Qt for Windows is built once first,
-#                               about 20 minutes): a folder, a zip and an installer
+#   ./orvane.sh package [-DVAR=VALUE...]
+#                               Release build, then a Debian package of it (checked unpacked
+#                               into a scratch folder); the options go to CMake (the home page:
+#                               -DORVANE_HOMEPAGE=URL)
+#   ./orvane.sh windows [-DVAR=VALUE...]
+#                               build for 64-bit Windows (Qt for Windows is built once first,
+#                               about 20 minutes): a folder, a zip, an installer and the source
 #   ./orvane.sh windows-test    the Windows build's test suite under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -106,9 +109,10 @@ run)
     exec "$top/tools/run-demo.sh" "$top/build-run"
     ;;
 package)
+    shift
     need_packages "${base_packages[@]}"
     configure_and_build "$top/build-package" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF \
-        -DORVANE_WERROR=ON
+        -DORVANE_WERROR=ON "$@"
     rm -rf "$top/build-package/package"
     (cd "$top/build-package" && cpack -G DEB)
     deb=$(echo "$top"/build-package/package/*.deb)
@@ -137,7 +141,8 @@ tidy)
     JOBS=$jobs exec "$top/tools/clang-tidy.sh" "$top/build-tidy" "$@"
     ;;
 windows)
-    windows_build
+    shift
+    windows_build "$@"
     cmake --build "$top/build-windows" -j "$jobs" --target orvane orvane-viewer-standin \
         orvane-make-list
     windows_package

@@ -3,10 +3,10 @@
 #include "main/UMain.h"
 #include "platform/USingleInstance.h"
 #include "settings/USettings.h"
+#include "ui/UShowRunning.h"
 #include "viewer/UViewerStartup.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <memory>
@@ -24,17 +24,20 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_DESKTOP_FILE_NAME));
 #endif
 
-    // One instance at a time; a second one leaves without a word.
+    // One instance at a time; a second start brings the running one to the front instead,
+    // without a word of its own.
     TSingleInstance instance;
-    if (!instance.TryAcquire())
+    if (!instance.TryAcquire()) {
+        TSingleInstance::AskHolderToShow();
         return 0;
+    }
 
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
         QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 9));
 
-    // A fresh program data folder gets the help pages the program ships with.
-    const bool folderWasMissing = !QFileInfo::exists(GetProgramDataFolder());
-    if (EnsureProgramDataFolder() && folderWasMissing)
+    // The program data folder gets the help pages this version ships with: missing ones, and
+    // new versions of the ones the user has not edited.
+    if (EnsureProgramDataFolder())
         InstallHelpPages(GetProgramDataFolder());
 
     auto frmMain = std::make_unique<TfrmMain>();
@@ -45,6 +48,8 @@ int main(int argc, char* argv[]) {
         HelpWindowsManager().CloseAll();
         QCoreApplication::quit();
     });
+    // From here on a second start shows this run, the first-start question included.
+    instance.ListenForShowRequests([&frmMain] { BringProgramForward(frmMain.get()); });
 
     if (!CheckViewerDataFolder()) {
         // The window's end still writes the settings, so the next start asks again.

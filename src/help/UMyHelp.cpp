@@ -6,11 +6,14 @@
 #include "ui/UMessages.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextEdit>
+
+#include <map>
 
 // Outside any namespace: the resource's initialiser lives in this static library, where no
 // reference would otherwise keep it.
@@ -163,40 +166,101 @@ bool InstallHelpPages(const QString& programDataFolder, QStringList* written) {
     return InstallHelpPagesFrom(programDataFolder, InstalledHelpFolder(), written);
 }
 
+namespace {
+
+// Beside the pages: the checksum of each page as it was last copied there, one
+// "<SHA-256 in hex>  <file name>" a line (the form sha256sum reads). A page whose checksum
+// still matches is the copy, never edited, and a later version may replace it.
+const QString ManifestName = QStringLiteral("installed-pages.sha256");
+
+QByteArray Checksum(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+std::map<QString, QByteArray> ReadManifest(const QString& fileName) {
+    std::map<QString, QByteArray> checksums;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return checksums;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype gap = line.indexOf("  ");
+        if (gap > 0)
+            checksums[QString::fromUtf8(line.mid(gap + 2)).trimmed()] = line.left(gap);
+    }
+    return checksums;
+}
+
+bool WriteWhole(const QString& fileName, const QByteArray& bytes) {
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The page this version ships: the installed one when the installation has it, so that a
+// packager's pages win, otherwise the one built into the program. Null when neither reads.
+QByteArray ShippedPage(const QString& sourceFolder, const QString& fileName) {
+    if (!sourceFolder.isEmpty()) {
+        QFile installed(QDir(sourceFolder).filePath(fileName));
+        if (installed.open(QIODevice::ReadOnly))
+            return installed.readAll();
+    }
+    QFile builtIn(QStringLiteral(":/help/Language/English/") + fileName);
+    if (builtIn.open(QIODevice::ReadOnly))
+        return builtIn.readAll();
+    return QByteArray();
+}
+
+} // namespace
+
 bool InstallHelpPagesFrom(const QString& programDataFolder, const QString& sourceFolder,
                           QStringList* written) {
     InitHelpResources();
     const QString folder = QDir(programDataFolder).filePath(QStringLiteral("Language/English"));
     bool ok = QDir().mkpath(folder);
+    const QString manifestFile = QDir(folder).filePath(ManifestName);
+    const std::map<QString, QByteArray> copied = ReadManifest(manifestFile);
+    std::map<QString, QByteArray> manifest = copied;
     for (const QString& name : HelpPageNames()) {
         const QString fileName = name + QStringLiteral(".rtf");
         const QString target = QDir(folder).filePath(fileName);
-        if (QFileInfo::exists(target))
-            continue;
-        QFile source;
-        bool opened = false;
-        if (!sourceFolder.isEmpty()) {
-            source.setFileName(QDir(sourceFolder).filePath(fileName));
-            opened = source.open(QIODevice::ReadOnly);
-        }
-        // A page the installation lacks, or cannot give, is the built-in one.
-        if (!opened) {
-            source.setFileName(QStringLiteral(":/help/Language/English/") + fileName);
-            if (!source.open(QIODevice::ReadOnly)) {
-                ok = false;
-                continue;
-            }
-        }
-        // Written whole or not at all, and with the user's own permissions rather than the
-        // resource's read-only ones, so that the user can edit the page.
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(source.readAll()) != source.size() ||
-            !file.commit()) {
+        const QByteArray shipped = ShippedPage(sourceFolder, fileName);
+        if (shipped.isNull()) {
             ok = false;
             continue;
         }
+        const QByteArray shippedSum = Checksum(shipped);
+        QFile current(target);
+        if (current.open(QIODevice::ReadOnly)) {
+            const QByteArray currentSum = Checksum(current.readAll());
+            current.close();
+            if (currentSum == shippedSum) {
+                // Already this version's page (also one copied before checksums were kept).
+                manifest[fileName] = shippedSum;
+                continue;
+            }
+            const auto record = copied.find(fileName);
+            // Edited by the user, or of unknown origin: it stays as it is.
+            if (record == copied.end() || record->second != currentSum)
+                continue;
+        } else if (current.exists()) {
+            // There but unreadable: nothing tells whether the user made it so.
+            continue;
+        }
+        // Missing, or the unedited copy of an earlier version's page. Written whole or not at
+        // all, and with the user's own permissions rather than the resource's read-only ones,
+        // so that the user can edit the page.
+        if (!WriteWhole(target, shipped)) {
+            ok = false;
+            continue;
+        }
+        manifest[fileName] = shippedSum;
         if (written)
             *written << target;
+    }
+    if (manifest != copied) {
+        QByteArray text;
+        for (const auto& [fileName, sum] : manifest)
+            text += sum + "  " + fileName.toUtf8() + '\n';
+        ok = WriteWhole(manifestFile, text) && ok;
     }
     return ok;
 }

@@ -67,11 +67,14 @@ void ShowHelpPage(const QString& pageName);
 // finds it wherever it was installed; empty when this build has no such place.
 QString InstalledHelpFolder();
 
-// Copies the pages the program ships with into <programDataFolder>/Language/English/, each
-// only when that file is missing, so that a page the user has edited stays as it is. A page
-// comes from InstalledHelpFolder() when it is there, so that a packager's pages win, and
-// otherwise from the copy built into the program. Returns false when a missing page could not
-// be written; the names of the written files go to *written when given.
+// Brings the pages in <programDataFolder>/Language/English/ to the ones the program ships
+// with: a missing page is copied, and so is a page that is still the unedited copy of an
+// earlier version's (the checksums of the copies are kept beside them, in
+// installed-pages.sha256); a page the user has edited stays as it is, and so does one with no
+// checksum that differs from the shipped one (it may be the user's). A page comes from
+// InstalledHelpFolder() when it is there, so that a packager's pages win, and otherwise from
+// the copy built into the program. Returns false when a page or the checksums could not be
+// written; the names of the written pages go to *written when given.
 bool InstallHelpPages(const QString& programDataFolder, QStringList* written = nullptr);
 // The same with the installed pages taken from sourceFolder (empty: built-in pages only).
 bool InstallHelpPagesFrom(const QString& programDataFolder, const QString& sourceFolder,

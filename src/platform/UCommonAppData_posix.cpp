@@ -11,3 +11,8 @@ QString GetCommonAppDataFolder() {
         return QString();
     return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
 }
+
+// The stand-in for the machine-wide folder is the user's own: plain folders serve.
+bool CreateMachineDataFolder(const QString& folder) {
+    return QDir().mkpath(folder);
+}

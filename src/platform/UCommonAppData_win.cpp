@@ -1,8 +1,13 @@
 #include "platform/UCommonAppData.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <windows.h>
 
+#include <aclapi.h>
 #include <knownfolders.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 namespace {
@@ -66,4 +71,39 @@ QString GetCommonAppDataFolder() {
     if (!folder.isEmpty() && !folder.endsWith(u'\\'))
         folder += u'\\';
     return folder;
+}
+
+bool CreateMachineDataFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    // The Users group may modify (read, write, create, delete, but not change the rights),
+    // passed on to every file and folder below; the rights inherited from the parent stay.
+    BYTE sidBuffer[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof sidBuffer;
+    if (!CreateWellKnownSid(WinBuiltinUsersSid, nullptr, sidBuffer, &sidSize))
+        return true;
+    std::wstring path = QDir::toNativeSeparators(QDir::cleanPath(folder)).toStdWString();
+    PACL current = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &current, nullptr, &descriptor) != ERROR_SUCCESS)
+        return true;
+    EXPLICIT_ACCESSW access = {};
+    access.grfAccessPermissions =
+        FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
+    access.grfAccessMode = GRANT_ACCESS;
+    access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    access.Trustee.ptstrName = reinterpret_cast<LPWSTR>(sidBuffer);
+    PACL granted = nullptr;
+    if (SetEntriesInAclW(1, &access, current, &granted) == ERROR_SUCCESS) {
+        // A folder that is there all the same serves; without the grant it serves the user
+        // who made it, as any folder would.
+        SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, granted, nullptr);
+        LocalFree(granted);
+    }
+    LocalFree(descriptor);
+    return true;
 }

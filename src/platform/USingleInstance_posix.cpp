@@ -1,6 +1,7 @@
 #include "platform/URuntimeFolder.h"
 #include "platform/USingleInstance.h"
 
+#include <QLocalServer>
 #include <QLockFile>
 
 struct TSingleInstance::THolder {
@@ -11,6 +12,9 @@ struct TSingleInstance::THolder {
 TSingleInstance::TSingleInstance() = default;
 
 TSingleInstance::~TSingleInstance() {
+    // Closing the channel removes its socket file: done while the lock is still held, so that
+    // it cannot remove the socket of a next holder.
+    FServer.reset();
     if (FHolder && FHeld)
         FHolder->Lock.unlock();
 }
@@ -28,4 +32,14 @@ bool TSingleInstance::TryAcquire() {
     }
     FHeld = FHolder->Lock.tryLock(0);
     return FHeld || FHolder->Lock.error() != QLockFile::LockFailedError;
+}
+
+QString TSingleInstance::ChannelName() {
+    return RuntimeFolder() + LockName() + QStringLiteral(".socket");
+}
+
+// The toolkit's activation is what the desktop offers; it decides whether to grant it.
+void AllowToTakeForeground(qint64) {
+}
+void BringNativeWindowForward(quintptr) {
 }

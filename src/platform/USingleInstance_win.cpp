@@ -1,5 +1,7 @@
 #include "platform/USingleInstance.h"
 
+#include <QLocalServer>
+
 #include <windows.h>
 
 // A named mutex in the session's namespace: the system removes it with the last process that
@@ -34,4 +36,23 @@ bool TSingleInstance::TryAcquire() {
     FHolder->Mutex = mutex;
     FHeld = true;
     return true;
+}
+
+QString TSingleInstance::ChannelName() {
+    // Pipes are seen across the machine, the lock only within the session: one channel per
+    // session, as there is one holder per session.
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return LockName() + QStringLiteral("-session-") + QString::number(session);
+}
+
+void AllowToTakeForeground(qint64 processId) {
+    AllowSetForegroundWindow(static_cast<DWORD>(processId));
+}
+
+void BringNativeWindowForward(quintptr windowId) {
+    HWND window = reinterpret_cast<HWND>(windowId);
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
 }

@@ -120,7 +120,9 @@ bool EnsureProgramDataFolder() {
     const QString folder = GetProgramDataFolder();
     if (folder.isEmpty())
         return false;
-    return QDir().mkpath(folder);
+    if (QFileInfo(folder).isDir())
+        return true;
+    return CreateMachineDataFolder(folder);
 }
 
 QString SettingsFileName() {

@@ -67,8 +67,9 @@ void ResetSettings();
 
 // GetCommonAppDataFolder() + "Orvane" + separator.
 QString GetProgramDataFolder();
-// Creates the program data folder when it is missing; false when it cannot be created (or the
-// platform names no application data folder).
+// Creates the program data folder when it is missing, as a folder that every user of the
+// machine may change files in (CreateMachineDataFolder); false when it cannot be created (or
+// the platform names no application data folder).
 bool EnsureProgramDataFolder();
 // The settings file in the program data folder.
 QString SettingsFileName();

@@ -14,6 +14,7 @@ namespace {
 struct TSeamState {
     bool Installed = false;
     std::deque<bool> Answers;
+    std::deque<int> Choices;
     std::deque<QString> FileNames;
     std::vector<TShownMessage> Shown;
     int Unanswered = 0;
@@ -91,6 +92,28 @@ QString DefaultSuffixOf(const QString& filter) {
 }
 
 } // namespace
+
+int ShowInfoChoice(const QString& text, const QStringList& furtherButtons) {
+    if (Seam().Installed) {
+        TDialogSeam::Record(TMessageKind::Information, text);
+        return TDialogSeam::NextChoice();
+    }
+    QMessageBox box(IconOf(TMessageKind::Information), CaptionOf(TMessageKind::Information),
+                    ForDisplay(text), QMessageBox::NoButton, nullptr);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    std::vector<QPushButton*> further;
+    for (const QString& caption : furtherButtons)
+        further.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    for (size_t i = 0; i < further.size(); ++i) {
+        if (box.clickedButton() == further[i])
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
 
 void ShowInfoMessage(const QString& text) {
     ShowBox(TMessageKind::Information, text);
@@ -196,6 +219,9 @@ bool TDialogSeam::Installed() {
 void TDialogSeam::AddAnswer(bool yes) {
     Seam().Answers.push_back(yes);
 }
+void TDialogSeam::AddChoice(int button) {
+    Seam().Choices.push_back(button);
+}
 void TDialogSeam::AddFileName(const QString& fileName) {
     Seam().FileNames.push_back(fileName);
 }
@@ -225,6 +251,14 @@ bool TDialogSeam::NextAnswer() {
     const bool answer = Seam().Answers.front();
     Seam().Answers.pop_front();
     return answer;
+}
+
+int TDialogSeam::NextChoice() {
+    if (Seam().Choices.empty())
+        return 0;
+    const int choice = Seam().Choices.front();
+    Seam().Choices.pop_front();
+    return choice;
 }
 
 QString TDialogSeam::NextFileName() {

@@ -27,6 +27,9 @@ void ShowErrorMessage(const QString& text);
 bool AskConfirmation(const QString& text);
 // A warning box with Yes and No where No is the default; true for Yes.
 bool AskWarningQuestion(const QString& text);
+// An information box with "OK" (the default) followed by the further buttons given: 0 for OK
+// (also when the box is closed otherwise), i for the i-th further button.
+int ShowInfoChoice(const QString& text, const QStringList& furtherButtons);
 
 // File dialogs: an empty result means the user cancelled.
 QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder,
@@ -74,6 +77,8 @@ public:
     static bool Installed();
 
     static void AddAnswer(bool yes);
+    // The button ShowInfoChoice takes next; without one it takes OK, as a closed box does.
+    static void AddChoice(int button);
     static void AddFileName(const QString& fileName);
     static const std::vector<TShownMessage>& Shown();
     static QStringList ShownTexts();
@@ -81,6 +86,7 @@ public:
     static void ClearShown();
     // Called by the seam's own routines.
     static bool NextAnswer();
+    static int NextChoice();
     static QString NextFileName();
     static void Record(TMessageKind kind, const QString& text);
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString ViewerActiveObjectName() {
     return u'!' + QString::fromUtf16(ViewerClassID);
@@ -57,14 +58,37 @@ QString GetViewerDataFolder() {
     return ConnectToViewer().DataFolder();
 }
 
+namespace {
+
+// The default work folder, made when it is set: the open and save dialogs start in it, and
+// one that does not exist sends them to wherever the process happens to run. A folder that
+// cannot be made only costs that start.
+// The data folder comes first, made as the program makes it (open to the machine's users).
+QString ProgramWorkFolder() {
+    const QString folder = GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
+    if (EnsureProgramDataFolder())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
 void DetectFolders() {
     const QString viewerFolder = GetViewerDataFolder();
     Settings().DVBViewerDataFolder = viewerFolder;
-    Settings().DefaultWorkFolder =
-        GetProgramDataFolder() + QStringLiteral("Channels") + QDir::separator();
-    // The open and save dialogs start in it; one that does not exist sends them to wherever
-    // the process happens to run. A folder that cannot be made only costs that start.
-    QDir().mkpath(Settings().DefaultWorkFolder);
+    Settings().DefaultWorkFolder = ProgramWorkFolder();
+}
+
+bool HoldsViewerChannelList(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(QDir(folder), QStringLiteral("channels.dat")).isFile();
+}
+
+void UseChosenViewerDataFolder(const QString& folder) {
+    QString native = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    if (!native.endsWith(QDir::separator()))
+        native += QDir::separator();
+    Settings().DVBViewerDataFolder = native;
+    Settings().DefaultWorkFolder = ProgramWorkFolder();
 }
 
 int GetServiceState(const QString& machineName, const QString& serviceName) {

@@ -29,6 +29,12 @@ QString GetViewerDataFolder();
 // DVBViewerDataFolder := the running viewer's folder, DefaultWorkFolder := the program data
 // folder + "Channels" + separator, which is created when missing.
 void DetectFolders();
+// True when the folder holds the viewer's channel list, "channels.dat": the test a folder chosen
+// by hand must pass to stand for the viewer's data folder.
+bool HoldsViewerChannelList(const QString& folder);
+// The same as DetectFolders with a folder chosen by hand instead of the viewer's answer; it is
+// stored as the viewer gives its own, with native separators and ending with one.
+void UseChosenViewerDataFolder(const QString& folder);
 
 // The service's current state number on that machine, or -1.
 int GetServiceState(const QString& machineName, const QString& serviceName);

@@ -4,6 +4,8 @@
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
+#include <QDir>
+
 #include <exception>
 
 QString LaunchViewerMessage() {
@@ -11,11 +13,55 @@ QString LaunchViewerMessage() {
                           "Please launch DVBViewer, then click OK.");
 }
 
-QString DetectedFoldersMessage(const QString& viewerDataFolder) {
-    return QStringLiteral("Detected: ") + viewerDataFolder +
-           QStringLiteral("\r\nIt will be stored for your next visit.\r\n"
+namespace {
+
+QString StoredFolderLines() {
+    return QStringLiteral("\r\nIt will be stored for your next visit.\r\n"
                           "Just click \"Open DVBViewer\" to load the channel list.\r\n"
                           "You can tune channels (F9) if DVBViewer is running.");
+}
+
+// Asks until the user either clicks OK, which leaves the folder to the viewer, or chooses a
+// folder that holds the viewer's list. True when a folder was chosen (and is in the settings).
+bool ChooseFolderInsteadOfViewer() {
+    for (;;) {
+        if (ShowInfoChoice(LaunchViewerMessage(), {ChooseFolderCaption()}) == 0)
+            return false;
+        const QString folder = AskFolder(nullptr, ChooseFolderTitle());
+        // A cancelled picker asks the first question again.
+        if (folder.isEmpty())
+            continue;
+        if (HoldsViewerChannelList(folder)) {
+            UseChosenViewerDataFolder(folder);
+            return true;
+        }
+        ShowWarningMessage(NoChannelListMessage(QDir::toNativeSeparators(folder)));
+    }
+}
+
+} // namespace
+
+QString DetectedFoldersMessage(const QString& viewerDataFolder) {
+    return QStringLiteral("Detected: ") + viewerDataFolder + StoredFolderLines();
+}
+
+QString ChosenFolderMessage(const QString& viewerDataFolder) {
+    return QStringLiteral("Chosen: ") + viewerDataFolder + StoredFolderLines();
+}
+
+QString NoChannelListMessage(const QString& folder) {
+    return QStringLiteral("There is no channels.dat in %1.\r\n"
+                          "Please choose the DVBViewer data folder: the folder in which "
+                          "DVBViewer keeps its channel list, channels.dat.")
+        .arg(folder);
+}
+
+QString ChooseFolderCaption() {
+    return QStringLiteral("Choose Folder...");
+}
+
+QString ChooseFolderTitle() {
+    return QStringLiteral("Select DVBViewer Data Folder");
 }
 
 bool CheckViewerDataFolder() {
@@ -26,8 +72,10 @@ bool CheckViewerDataFolder() {
         // A stored folder is trusted as it stands, even one that has gone since.
         if (!Settings().DVBViewerDataFolder.isEmpty())
             return true;
-        if (!IsViewerRunning())
-            ShowInfoMessage(LaunchViewerMessage());
+        if (!IsViewerRunning() && ChooseFolderInsteadOfViewer()) {
+            ShowInfoMessage(ChosenFolderMessage(Settings().DVBViewerDataFolder));
+            return true;
+        }
         if (!IsViewerRunning())
             return false;
         DetectFolders();

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void installWritesMissingPagesOnly();
     void installPrefersThePagesInstalledBesideTheProgram_data();
     void installPrefersThePagesInstalledBesideTheProgram();
+    void upgradeReplacesUneditedPagesAndKeepsEditedOnes_data();
+    void upgradeReplacesUneditedPagesAndKeepsEditedOnes();
     void pageNamesAndFiles();
     void helpPageOpensOneWindowPerPage();
     void closingEmptiesTheSlot();
@@ -212,6 +214,83 @@ void TestHelpWindows::installPrefersThePagesInstalledBesideTheProgram() {
                                  : u":/help/Language/English/"_s + name + u".rtf"_s;
         QCOMPARE(ReadWholeFile(english + name + u".rtf"_s), ReadWholeFile(from));
     }
+}
+
+void TestHelpWindows::upgradeReplacesUneditedPagesAndKeepsEditedOnes_data() {
+    QTest::addColumn<QString>("before");   // what the user did to Main.rtf since version 1
+    QTest::addColumn<bool>("replacedBy2"); // version 2 replaces it
+    QTest::addColumn<bool>("replacedBy3"); // and version 3 after that
+
+    QTest::newRow("unedited copy") << u"nothing"_s << true << true;
+    QTest::newRow("edited") << u"edited"_s << false << false;
+    QTest::newRow("deleted") << u"deleted"_s << true << true;
+    // Pages copied by a version that kept no checksums: no telling whether the user edited it.
+    QTest::newRow("copied before checksums were kept") << u"no checksum"_s << false << false;
+    // Already the page of version 2: kept, and from then on known as its unedited copy.
+    QTest::newRow("edited into the new page") << u"edited into version 2"_s << false << true;
+    QTest::newRow("no checksum but the new page") << u"no checksum, version 2"_s << false << true;
+}
+
+void TestHelpWindows::upgradeReplacesUneditedPagesAndKeepsEditedOnes() {
+    QFETCH(QString, before);
+    QFETCH(bool, replacedBy2);
+    QFETCH(bool, replacedBy3);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = dir.path() + u"/Orvane/"_s;
+    const QString english = data + u"Language/English/"_s;
+    const QString main = english + u"Main.rtf"_s;
+    const QString manifest = english + u"installed-pages.sha256"_s;
+    // The pages each version installs beside the program.
+    const auto version = [&](int number) {
+        const QString folder = dir.path() + u"/v%1/"_s.arg(number);
+        for (const QString& name : HelpPageNames())
+            if (!WriteWholeFile(folder + name + u".rtf"_s, "{\\rtf1 version " +
+                                                               QByteArray::number(number) + " of " +
+                                                               name.toLatin1() + "}"))
+                return QString();
+        return folder;
+    };
+    const QString v1 = version(1), v2 = version(2), v3 = version(3);
+    QVERIFY(!v1.isEmpty() && !v2.isEmpty() && !v3.isEmpty());
+    const QByteArray edited = "{\\rtf1 my own notes}";
+
+    QVERIFY(InstallHelpPagesFrom(data, v1));
+    QVERIFY(QFileInfo::exists(manifest));
+    if (before == u"edited") {
+        QVERIFY(WriteWholeFile(main, edited));
+    } else if (before == u"deleted") {
+        QVERIFY(QFile::remove(main));
+    } else if (before == u"edited into version 2") {
+        QVERIFY(WriteWholeFile(main, ReadWholeFile(v2 + u"Main.rtf"_s)));
+    } else if (before.startsWith(u"no checksum")) {
+        QByteArray lines;
+        for (const QByteArray& line : ReadWholeFile(manifest).split('\n'))
+            if (!line.endsWith("  Main.rtf"))
+                lines += line + '\n';
+        QVERIFY(WriteWholeFile(manifest, lines.trimmed() + '\n'));
+        if (before.endsWith(u"version 2"))
+            QVERIFY(WriteWholeFile(main, ReadWholeFile(v2 + u"Main.rtf"_s)));
+    }
+    const QByteArray mainBefore = ReadWholeFile(main);
+
+    for (const auto& [source, replaced] : {std::pair{v2, replacedBy2}, {v3, replacedBy3}}) {
+        QStringList written;
+        QVERIFY(InstallHelpPagesFrom(data, source, &written));
+        // Every other page is the unedited copy of the version before: always replaced.
+        for (const QString& name : HelpPageNames()) {
+            const QString page = english + name + u".rtf"_s;
+            const bool isMain = name == u"Main";
+            QCOMPARE(ReadWholeFile(page),
+                     isMain && !replaced ? mainBefore : ReadWholeFile(source + name + u".rtf"_s));
+            QCOMPARE(written.contains(page), !isMain || replaced);
+        }
+        QCOMPARE(written.size(), HelpPageNames().size() - (replaced ? 0 : 1));
+    }
+    // Nothing changes for a version already in place.
+    QStringList written;
+    QVERIFY(InstallHelpPagesFrom(data, v3, &written));
+    QVERIFY(written.isEmpty());
 }
 
 void TestHelpWindows::pageNamesAndFiles() {

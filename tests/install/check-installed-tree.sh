@@ -52,6 +52,28 @@ if [ -f "$metainfo" ]; then
         fail "the AppStream data does not launch $app_id.desktop"
 fi
 
+# The licence: in the AppStream data, and as Debian's machine-readable copyright file, whose
+# every License field names a licence that the file, or the system, gives the text of.
+if [ -f "$metainfo" ]; then
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "the AppStream data does not name the licence GPL-3.0-or-later"
+fi
+copyright=$share/doc/orvane/copyright
+if [ ! -s "$copyright" ]; then
+    fail "no copyright file $prefix/share/doc/orvane/copyright"
+else
+    head -1 "$copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for every file"
+    grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+    # A stand-alone License paragraph holds the text that the Files paragraph names.
+    awk '/^License: GPL-3\+$/ { seen = 1; next } seen && /^ / { text = 1 } END { exit !text }' \
+        "$copyright" || fail "the copyright file does not give the GPL-3+ licence's text"
+    grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+        fail "the copyright file does not point to the full licence text"
+fi
+
 # The icon: scalable, and PNGs whose header gives the size their folder names.
 [ -s "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do

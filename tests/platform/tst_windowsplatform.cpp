@@ -1,12 +1,16 @@
 // What only the Windows implementations of the platform layer do: the system's service
 // manager, processes by executable name, the named-mutex instance guard, the ANSI code page
-// and the file ownership checks through the access lists.
+// the file ownership checks through the access lists, and the machine's data folder that
+// every user may change files in.
 
 #include "platform/UCodePages.h"
+#include "platform/UCommonAppData.h"
 #include "platform/UProcessInfo.h"
 #include "platform/URuntimeFolder.h"
 #include "platform/UServices.h"
 #include "platform/USingleInstance.h"
+
+#include "common/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +21,52 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <aclapi.h>
+
+namespace {
+
+// The rights that the access list of the path gives the Users group: the union of the allowed
+// entries naming it, and whether any of them is passed on to files and folders below.
+struct TUsersRights {
+    ACCESS_MASK Mask = 0;
+    bool PassedOn = false;
+    bool Read = false;
+};
+
+TUsersRights UsersRights(const QString& path) {
+    TUsersRights rights;
+    BYTE users[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof users;
+    if (!CreateWellKnownSid(WinBuiltinUsersSid, nullptr, users, &size))
+        return rights;
+    std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(native.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &acl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return rights;
+    rights.Read = true;
+    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(acl, i, &entry))
+            continue;
+        auto* header = static_cast<ACE_HEADER*>(entry);
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        if (!EqualSid(&allowed->SidStart, users))
+            continue;
+        rights.Mask |= allowed->Mask;
+        if ((header->AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) ==
+            (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE))
+            rights.PassedOn = true;
+    }
+    LocalFree(descriptor);
+    return rights;
+}
+
+} // namespace
 #endif
 
 class TestWindowsPlatform : public QObject {
@@ -29,6 +79,7 @@ private Q_SLOTS:
     void secondInstanceIsRefusedUntilTheFirstEnds();
     void ansiCodePageIsTheSystems();
     void ownFoldersAndFilesArePrivate();
+    void machineDataFolderLetsEveryUserChangeItsFiles();
 };
 
 void TestWindowsPlatform::initTestCase() {
@@ -107,6 +158,31 @@ void TestWindowsPlatform::ownFoldersAndFilesArePrivate() {
     file.close();
     QVERIFY(IsPrivateFile(file.fileName()));
     QVERIFY(!PathOwnership(folder + QStringLiteral("missing")).has_value());
+}
+
+void TestWindowsPlatform::machineDataFolderLetsEveryUserChangeItsFiles() {
+#ifdef Q_OS_WIN
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("ProgramData/Orvane"));
+    QVERIFY(CreateMachineDataFolder(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    if (RunningUnderWine())
+        QSKIP("Wine keeps no access lists on files, only Unix permissions; the installer check "
+              "looks at the permission Wine gives a folder the program created");
+    const TUsersRights own = UsersRights(folder);
+    QVERIFY(own.Read);
+    const ACCESS_MASK modify = FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE;
+    QCOMPARE(own.Mask & modify, modify);
+    QVERIFY(own.PassedOn);
+    // A file that one user (or an elevated run) writes there, others may change.
+    QFile file(folder + QStringLiteral("/Orvane.Ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(UsersRights(file.fileName()).Mask & modify, modify);
+    // A folder that is there already is left as it is, and serves.
+    QVERIFY(CreateMachineDataFolder(folder));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlatform)

@@ -892,6 +892,31 @@ void Check(const TMakeListOptions& options) {
 // the list's bytes as they are.
 constexpr quint32 DeletedSeedSalt = 0x9E3779B9u;
 
+// The command line's options, for parsing and for the help.
+struct TMakeListParser {
+    QCommandLineParser Parser;
+    const QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit.")};
+    const QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("The list to write."),
+                                 QStringLiteral("FILE")};
+    const QCommandLineOption Channels{QStringLiteral("channels"),
+                                      QStringLiteral("Main channels in the list."),
+                                      QStringLiteral("N")};
+    const QCommandLineOption Seed{QStringLiteral("seed"),
+                                  QStringLiteral("Random seed; the same seed gives the same file "
+                                                 "(default 1)."),
+                                  QStringLiteral("S"), QStringLiteral("1")};
+    const QCommandLineOption Deleted{QStringLiteral("with-deleted"),
+                                     QStringLiteral("Also write deleted channels there."),
+                                     QStringLiteral("FILE")};
+    const QCommandLineOption Clashing{
+        QStringLiteral("iptv-clashing"),
+        QStringLiteral("IPTV channels that share one identity as different streams (default 0)."),
+        QStringLiteral("N"), QStringLiteral("0")};
+
+    TMakeListParser() { Parser.addOptions({Help, Out, Channels, Seed, Deleted, Clashing}); }
+};
+
 } // namespace
 
 QString MakeListUsage() {
@@ -900,25 +925,41 @@ QString MakeListUsage() {
         "[--iptv-clashing N]");
 }
 
+QString MakeListHelp() {
+    const TMakeListParser p;
+    QString help =
+        MakeListUsage() + QStringLiteral("\n\nWrites a realistic DVBViewer channel list of N main "
+                                         "channels, for trying Orvane out and for benchmarks.\n\n"
+                                         "Options:\n");
+    for (const QCommandLineOption* option :
+         {&p.Help, &p.Out, &p.Channels, &p.Seed, &p.Deleted, &p.Clashing}) {
+        QStringList names;
+        for (const QString& name : option->names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString left = names.join(QStringLiteral(", "));
+        if (!option->valueName().isEmpty())
+            left += u' ' + option->valueName();
+        help +=
+            QStringLiteral("  ") + left.leftJustified(22) + u' ' + option->description() + u'\n';
+    }
+    return help;
+}
+
 QString ParseMakeListArguments(const QStringList& arguments, TMakeListOptions& options) {
-    QCommandLineParser parser;
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The list to write."),
-                                 QStringLiteral("FILE"));
-    const QCommandLineOption channels(QStringLiteral("channels"),
-                                      QStringLiteral("Main channels in the list."),
-                                      QStringLiteral("N"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed."),
-                                  QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption deleted(QStringLiteral("with-deleted"),
-                                     QStringLiteral("Also write deleted channels there."),
-                                     QStringLiteral("FILE"));
-    const QCommandLineOption clashing(
-        QStringLiteral("iptv-clashing"),
-        QStringLiteral("IPTV channels that share one identity as different streams."),
-        QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({out, channels, seed, deleted, clashing});
+    TMakeListParser p;
+    QCommandLineParser& parser = p.Parser;
+    const QCommandLineOption& out = p.Out;
+    const QCommandLineOption& channels = p.Channels;
+    const QCommandLineOption& seed = p.Seed;
+    const QCommandLineOption& deleted = p.Deleted;
+    const QCommandLineOption& clashing = p.Clashing;
     if (!parser.parse(arguments))
         return parser.errorText();
+    if (parser.isSet(p.Help)) {
+        options = TMakeListOptions();
+        options.Help = true;
+        return {};
+    }
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
     if (!parser.isSet(out) || parser.value(out).isEmpty())

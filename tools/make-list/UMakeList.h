@@ -21,12 +21,16 @@ struct TMakeListOptions {
     QString OutFile;
     // Where the deleted-channels companion goes; empty for none.
     QString DeletedFile;
+    // Asked for the usage (--help): nothing is written, and nothing else needs to be given.
+    bool Help = false;
 };
 
 // Parses the command line, program name first. Returns an empty text when the options are
 // usable, else what is wrong with them.
 QString ParseMakeListArguments(const QStringList& arguments, TMakeListOptions& options);
+// The usage line alone, and the whole help: usage, what the program does, every option.
 QString MakeListUsage();
+QString MakeListHelp();
 
 // Whole file images: header and records. The channel classes encode the names, so the
 // generator switches the name code page while it sets names in another script and leaves

@@ -1,5 +1,6 @@
 // orvane-make-list --out FILE --channels N [--seed S] [--with-deleted FILE.Odel]
 //                  [--iptv-clashing N]
+// orvane-make-list --help
 //
 // Writes a realistic channel list of N main channels for demonstrations and benchmarks; the
 // same seed always gives the same file.
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane-make-list: %s\n%s\n", qUtf8Printable(error),
                      qUtf8Printable(MakeListUsage()));
         return 2;
+    }
+    if (options.Help) {
+        std::printf("%s", qUtf8Printable(MakeListHelp()));
+        return 0;
     }
     try {
         WriteMadeLists(options);

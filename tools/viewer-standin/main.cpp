@@ -187,7 +187,6 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stands in for a running DVBViewer."));
-    parser.addHelpOption();
     const QCommandLineOption dataFolder(QStringLiteral("data-folder"),
                                         QStringLiteral("The viewer's data folder."),
                                         QStringLiteral("DIR"));
@@ -196,7 +195,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption headless(QStringLiteral("headless"),
                                       QStringLiteral("No window; print each tune on a line."));
     parser.addOptions({dataFolder, recorder, headless});
-    parser.process(*app);
+    int exitCode = 0;
+    if (!ParseStandinArguments(parser, *app, &exitCode))
+        return exitCode;
     if (!parser.isSet(dataFolder)) {
         std::fputs("orvane-viewer-standin: --data-folder DIR is required\n", stderr);
         return 2;

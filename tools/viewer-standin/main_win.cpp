@@ -559,7 +559,6 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stands in for a running DVBViewer."));
-    parser.addHelpOption();
     const QCommandLineOption dataFolder(QStringLiteral("data-folder"),
                                         QStringLiteral("The viewer's data folder."),
                                         QStringLiteral("DIR"));
@@ -576,7 +575,9 @@ int main(int argc, char** argv) {
         QStringLiteral("other-osd"),
         QStringLiteral("Describe the data folder method with an argument of another type."));
     parser.addOptions({dataFolder, headless, hang, wrongShape, untilInputEnds, otherOSD});
-    parser.process(*app);
+    int exitCode = 0;
+    if (!ParseStandinArguments(parser, *app, &exitCode))
+        return exitCode;
     if (!parser.isSet(dataFolder)) {
         std::fputs("orvane-viewer-standin: --data-folder DIR is required\n", stderr);
         return 2;
