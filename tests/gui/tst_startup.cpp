@@ -1,6 +1,6 @@
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
-#include "main/UChannelTreeModel.h"
+#include "document/UChannelTreeModel.h"
 #include "main/UMain.h"
 #include "platform/USingleInstance.h"
 #include "settings/USettings.h"
