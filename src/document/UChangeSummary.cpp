@@ -33,18 +33,17 @@ namespace {
 // The deleted channels of the list with their audio tracks, as a save writes them.
 std::vector<TChannelGroup> DeletedGroupsOf(const TChannels& list) {
     std::vector<TChannelGroup> groups;
+    bool inDeleted = false; // the tracks that follow belong to a deleted channel
     for (int i = 0; i < list.Count(); ++i) {
         const TChannel* c = list.Channel(i);
         if (c->IsMainChannel()) {
-            if (c->State == csDeleted || c->State == csRecentlyDeleted)
+            inDeleted = c->State == csDeleted || c->State == csRecentlyDeleted;
+            if (inDeleted)
                 groups.push_back({c, {}});
-            else
-                groups.push_back({nullptr, {}});
-        } else if (!groups.empty() && groups.back().Main) {
+        } else if (inDeleted) {
             groups.back().Tracks.push_back(c);
         }
     }
-    std::erase_if(groups, [](const TChannelGroup& g) { return g.Main == nullptr; });
     return groups;
 }
 

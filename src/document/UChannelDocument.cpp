@@ -299,38 +299,45 @@ QByteArray TChannelDocument::TreeImage(bool checkedOnly) const {
     QByteArray image =
         HeaderImage(*FChannels, checkedOnly ? FTree->CheckedCount() : FChannels->Count());
     // Audio tracks without their channel go first, where they were read: anywhere else the
-    // next reading would take them for tracks of the channel before them.
-    for (bool orphans : {true, false}) {
-        for (int row = 0; row < FTree->TopCount(); ++row) {
-            const TChannel* channel = FTree->ChannelAt(row);
-            if (channel->IsOrphanTrack != orphans || (checkedOnly && !channel->IsChecked))
-                continue;
-            AppendRecord(image, *channel);
-            for (const TChannel* sub : FTree->SubChannelsAt(row))
-                AppendRecord(image, *sub);
+    // next reading would take them for tracks of the channel before them. They are rare and
+    // have no tracks of their own.
+    QByteArray orphans;
+    for (int row = 0; row < FTree->TopCount(); ++row) {
+        const TChannel* channel = FTree->ChannelAt(row);
+        if (checkedOnly && !channel->IsChecked)
+            continue;
+        if (channel->IsOrphanTrack) {
+            AppendRecord(orphans, *channel);
+            continue;
         }
+        AppendRecord(image, *channel);
+        for (const TChannel* sub : FTree->SubChannelsAt(row))
+            AppendRecord(image, *sub);
     }
+    if (!orphans.isEmpty())
+        image.insert(HeaderSize, orphans);
     return image;
 }
 
 QByteArray TChannelDocument::DeletedImage() const {
     QByteArray image = HeaderImage(*FChannels, 0);
+    QByteArray orphans; // first, as in the list file
     bool anyDeleted = false;
     const int count = FChannels->Count();
-    for (bool orphans : {true, false}) {
-        for (int i = 0; i < count;) {
-            const TChannel* channel = FChannels->Channel(i);
-            // The index is at hand: finding the channel again would make this walk quadratic.
-            const int subs = FChannels->GetSubChannelCountAt(i);
-            if (channel->IsOrphanTrack == orphans &&
-                (channel->State == csDeleted || channel->State == csRecentlyDeleted)) {
-                anyDeleted = true;
-                for (int k = i; k <= i + subs && k < count; ++k)
-                    AppendRecord(image, *FChannels->Channel(k));
-            }
-            i += subs + 1;
+    for (int i = 0; i < count;) {
+        const TChannel* channel = FChannels->Channel(i);
+        // The index is at hand: finding the channel again would make this walk quadratic.
+        const int subs = FChannels->GetSubChannelCountAt(i);
+        if (channel->State == csDeleted || channel->State == csRecentlyDeleted) {
+            anyDeleted = true;
+            QByteArray& target = channel->IsOrphanTrack ? orphans : image;
+            for (int k = i; k <= i + subs && k < count; ++k)
+                AppendRecord(target, *FChannels->Channel(k));
         }
+        i += subs + 1;
     }
+    if (!orphans.isEmpty())
+        image.insert(HeaderSize, orphans);
     return anyDeleted ? image : QByteArray();
 }
 

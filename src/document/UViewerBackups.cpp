@@ -18,15 +18,6 @@ void TViewerBackups::DeleteBackupFile(const QString& path) {
                            QStringLiteral("\r\nGetLastError=") + QString::number(code));
 }
 
-void TViewerBackups::RenameBackupFile(const QString& oldPath, const QString& newPath) {
-    const int code = RenameFile(oldPath, newPath);
-    if (code == 0)
-        return;
-    throw EBackupException(QStringLiteral("Failed to rename: ") + oldPath +
-                           QStringLiteral("\r\nto\r\n") + newPath +
-                           QStringLiteral("\r\nGetLastError=") + QString::number(code));
-}
-
 QString TViewerBackups::Backup(const char* name) const {
     return FBackupFolder + QLatin1String(name);
 }

@@ -24,9 +24,8 @@ public:
     // file error of the step that failed.
     void Rotate();
 
-    // Delete or rename a backup file, or raise EBackupException with the system's code.
+    // Deletes a backup file, or raises EBackupException with the system's code.
     static void DeleteBackupFile(const QString& path);
-    static void RenameBackupFile(const QString& oldPath, const QString& newPath);
 
 private:
     QString Backup(const char* name) const;

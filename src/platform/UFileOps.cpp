@@ -36,16 +36,6 @@ int RemoveFile(const QString& path) {
     return 0;
 }
 
-int RenameFile(const QString& oldPath, const QString& newPath) {
-    ReportFileStep("rename", newPath);
-    std::error_code error;
-    std::filesystem::rename(PathOf(oldPath), PathOf(newPath), error);
-    if (error)
-        return error.value();
-    ReportFileStep("renamed", newPath);
-    return 0;
-}
-
 QByteArray ReadFileWhole(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))

@@ -1,6 +1,6 @@
 #pragma once
 
-// Removing, renaming and reading whole files, with the system's own error code for the
+// Removing and reading whole files, with the system's own error code for the
 // messages that must show it. Each step that changes the disk is reported to the file step
 // hook of UAtomicFile.h.
 
@@ -10,8 +10,5 @@
 // 0 when the file was removed, else the system's error code (also when it did not exist, or
 // is a folder, which is never removed).
 int RemoveFile(const QString& path);
-// Renames oldPath to newPath, replacing a file of that name in one step; 0 when done, else
-// the system's error code.
-int RenameFile(const QString& oldPath, const QString& newPath);
 // The file's bytes; raises EFOpenError or EReadError naming the file.
 QByteArray ReadFileWhole(const QString& path);
