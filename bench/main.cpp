@@ -16,6 +16,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "iptv/UIPTVManager.h"
 #include "main/UEditCommands.h"
 #include "main/UEditName.h"
@@ -254,8 +255,10 @@ void TBench::TickHalf() {
     TChannelTreeModel& tree = FMain->Tree();
     tree.UncheckAll();
     tree.SetCheckedWhere([](int row) { return row % 2 == 0; }, true);
-    if (CheckedCount() != (tree.TopCount() + 1) / 2)
-        Note(QStringLiteral("ERROR: %1 of %2 ticked").arg(CheckedCount()).arg(tree.TopCount()));
+    if (FMain->Workspace().CheckedCount() != (tree.TopCount() + 1) / 2)
+        Note(QStringLiteral("ERROR: %1 of %2 ticked")
+                 .arg(FMain->Workspace().CheckedCount())
+                 .arg(tree.TopCount()));
     FMain->UpdateActions();
 }
 
@@ -551,8 +554,8 @@ void TBench::Sizes(int n) {
         // button's work is the same. A press clears the window's ticks, so every run ticks
         // the three properties again.
         Open(path);
-        TfrmChecking window(FMain.get());
-        window.SetTree(MainTreeView());
+        TfrmChecking window(FMain->SelectionHost(), FMain.get());
+        window.SetTree(FMain->Workspace().MainTree());
         window.show();
         Settle();
         const auto tickProperties = [&] {
@@ -573,7 +576,7 @@ void TBench::Sizes(int n) {
                        },
                        [&] { window.btnCheckClick(); }));
             Note(QStringLiteral("check-by-properties: %1 of %2 ticked by encrypted, radio, AC3")
-                     .arg(CheckedCount())
+                     .arg(FMain->Workspace().CheckedCount())
                      .arg(FMain->Tree().TopCount()));
         } else {
             Note(QStringLiteral("ERROR: check-by-properties: the three properties could not be "
@@ -585,13 +588,14 @@ void TBench::Sizes(int n) {
     if (Wanted("goto-refresh")) {
         Open(path);
         TickHalf();
-        TfrmGoTo window(FMain.get());
+        TfrmGoTo window(FMain->SelectionHost(), FMain.get());
         window.show();
         int row = n / 2;
         // A step to the next row, as the arrow keys make with the window open.
-        Report("goto-refresh", n,
-               Measure([&] { MainTreeView().Select(FMain->Tree().NodeIndex(++row)); },
-                       [&] { window.SetEnabledControls(); }));
+        Report(
+            "goto-refresh", n,
+            Measure([&] { FMain->Workspace().MainTree().Select(FMain->Tree().NodeIndex(++row)); },
+                    [&] { window.SetEnabledControls(); }));
         // The refresh after a command: the tree has just changed (a tick far away).
         TChannelTreeModel& tree = FMain->Tree();
         Report(
@@ -602,8 +606,8 @@ void TBench::Sizes(int n) {
 
     if (Wanted("search-step")) {
         Open(path);
-        MainTreeView().Select(FMain->Tree().NodeIndex(0));
-        TfrmSearch window(FMain.get());
+        FMain->Workspace().MainTree().Select(FMain->Tree().NodeIndex(0));
+        TfrmSearch window(FMain->SelectionHost(), FMain.get());
         window.show();
         Named<QLineEdit>(&window, "edtChannelName")
             ->setText(QStringLiteral("no channel has this name"));
@@ -680,7 +684,7 @@ void TBench::Sizes(int n) {
     if (Wanted("timer-tick")) {
         Open(path);
         TickHalf();
-        MainTreeView().Select(FMain->Tree().NodeIndex(n / 2));
+        FMain->Workspace().MainTree().Select(FMain->Tree().NodeIndex(n / 2));
         Settle();
         std::vector<double> times;
         for (int i = 0; i < 201; ++i) {

@@ -6,17 +6,6 @@
 
 namespace {
 
-struct TTrees {
-    TChannelTree Main;
-    TChannelTree Restore;
-    TChannelTree Active;
-};
-
-TTrees& Trees() {
-    static TTrees trees;
-    return trees;
-}
-
 TChannelTreeModel* WritableModelOf(const QModelIndex& node) {
     if (!node.isValid() || !TChannelTreeModel::IsTopLevel(node))
         return nullptr;
@@ -51,35 +40,6 @@ void TChannelTree::Select(const QModelIndex& node) const {
         return;
     }
     Selection->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
-}
-
-void SetMainTreeView(const TChannelTree& tree) {
-    Trees().Main = tree;
-    Trees().Active = tree;
-}
-
-const TChannelTree& MainTreeView() {
-    return Trees().Main;
-}
-const TChannelTree& ActiveTreeView() {
-    return Trees().Active;
-}
-void SetActiveTreeView(const TChannelTree& tree) {
-    Trees().Active = tree;
-}
-bool IsMainTreeViewActive() {
-    return Trees().Active == Trees().Main;
-}
-void SetRestoreTreeView(const TChannelTree& tree) {
-    Trees().Restore = tree;
-}
-
-int CheckedCount() {
-    return Trees().Main.Model ? Trees().Main.Model->CheckedCount() : 0;
-}
-
-int RestoreCheckedCount() {
-    return Trees().Restore.Model ? Trees().Restore.Model->CheckedCount() : 0;
 }
 
 bool IsNodeChecked(const QModelIndex& node) {

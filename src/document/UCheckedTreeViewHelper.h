@@ -22,21 +22,6 @@ struct TChannelTree {
     bool operator==(const TChannelTree& other) const { return Model == other.Model; }
 };
 
-// The main window's tree; registered once by the main window.
-void SetMainTreeView(const TChannelTree& tree);
-const TChannelTree& MainTreeView();
-
-// The tree that the shared tick, search, bookmark and information commands act on: the main
-// tree, or the restore window's tree while that window is shown.
-const TChannelTree& ActiveTreeView();
-void SetActiveTreeView(const TChannelTree& tree);
-bool IsMainTreeViewActive();
-
-// Ticked top-level nodes of the main tree, and of the restore window's tree.
-int CheckedCount();
-int RestoreCheckedCount();
-void SetRestoreTreeView(const TChannelTree& tree);
-
 bool IsNodeChecked(const QModelIndex& node);
 // These ignore an invalid node and child nodes.
 void ToggleNodeChecked(const QModelIndex& node);

@@ -6,6 +6,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "main/USetEPGFlags.h"
 #include "main/USetGroup.h"
 #include "platform/UOrvaneError.h"
@@ -31,6 +32,11 @@ TEditCommands::TEditCommands(TChannelDocument& document, QWidget* window)
     : QObject(window), FDocument(document), FWindow(window) {
 }
 
+TEditCommands::TEditCommands(TChannelDocument& document, const TWorkspace& workspace,
+                             QWidget* window)
+    : QObject(window), FDocument(document), FWorkspace(&workspace), FWindow(window) {
+}
+
 TEditCommands::~TEditCommands() = default;
 
 TChannelTree TEditCommands::MainTree() const {
@@ -38,8 +44,9 @@ TChannelTree TEditCommands::MainTree() const {
 }
 
 TChannelTree TEditCommands::ActiveTree() const {
-    // Without a registered tree (headless use) the document's own tree is the active one.
-    return ActiveTreeView().IsValid() ? ActiveTreeView() : MainTree();
+    if (FWorkspace && FWorkspace->ActiveTree().IsValid())
+        return FWorkspace->ActiveTree();
+    return MainTree();
 }
 
 void TEditCommands::ChannelsChanged() {

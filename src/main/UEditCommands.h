@@ -11,6 +11,7 @@
 class QWidget;
 class TChannel;
 class TChannelDocument;
+class TWorkspace;
 struct TChannelTree;
 
 // The commands that change the channels or their order: moving, inserting, dragging,
@@ -24,8 +25,11 @@ class TEditCommands : public QObject {
     Q_OBJECT
 
 public:
-    // window: the main window, parent and anchor of the dialogs; may be none.
+    // window: the main window, parent and anchor of the dialogs; may be none. Without a
+    // workspace (headless use) the document's own tree is the active one.
     explicit TEditCommands(TChannelDocument& document, QWidget* window = nullptr);
+    TEditCommands(TChannelDocument& document, const TWorkspace& workspace,
+                  QWidget* window = nullptr);
     ~TEditCommands() override;
 
     // "Keep Moved Channels Checked"; on at start, not stored.
@@ -111,6 +115,7 @@ private:
                                const std::function<void(TChannel&)>& change);
 
     TChannelDocument& FDocument;
+    const TWorkspace* FWorkspace = nullptr;
     QWidget* FWindow = nullptr;
     bool FKeepMovedChannelsChecked = true;
 };

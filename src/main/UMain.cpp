@@ -7,6 +7,7 @@
 #include "document/UChannelIdentity.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "help/About.h"
 #include "help/UMyHelp.h"
 #include "help/UTextInfo.h"
@@ -28,7 +29,6 @@
 #include "settings/UCodePage.h"
 #include "settings/USettings.h"
 #include "settings/USettingsWindow.h"
-#include "settings/UShowHelpHook.h"
 #include "structure/UMakeManHappy.h"
 #include "structure/UStructure.h"
 #include "ui/UMessages.h"
@@ -60,7 +60,8 @@ constexpr int DuplicatesMessageTimeout = 10000;
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent), FPrompt(std::make_unique<TDialogPrompt>()),
       FDocument(std::make_unique<TChannelDocument>(*FPrompt)),
-      FTheStructure(std::make_unique<TStructure>()) {
+      FTheStructure(std::make_unique<TStructure>()), FWorkspace(std::make_unique<TWorkspace>()),
+      FSelectionHost(std::make_unique<TSelectionHost>(*FWorkspace)) {
     setObjectName(QStringLiteral("frmMain"));
     FUndoHistory = new TUndoHistory(*FDocument, this);
     setWindowIcon(AppIcon());
@@ -80,14 +81,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     SetNameCodePageProvider([] { return EffectiveCodePage(); });
     SetChannelSeparatorProvider([] { return Settings().ChannelSeparator; });
     SetRootSeparatorProvider([] { return Settings().RootSeparator; });
-    ShowHelpPageHook = [](int page) { ShowHelpPage(page); };
     ShowInfoPane();
 
     FDocument->SetTreeSelection(tvChannels->selectionModel());
-    SetMainTreeView(FDocument->MainTree());
+    FWorkspace->SetMainTree(FDocument->MainTree());
+    tvStructure->SetMainTree(FDocument->MainTree());
 
     CreateSelectionWindows();
-    FEditCommands = new TEditCommands(*FDocument, this);
+    FEditCommands = new TEditCommands(*FDocument, *FWorkspace, this);
     ConnectCommands();
     ConnectEditCommands();
 
@@ -109,8 +110,6 @@ TfrmMain::TfrmMain(QWidget* parent)
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     tiEnabled->stop();
-    ShowHelpPageHook = nullptr;
-    SetSelectionHost({});
     // Hidden first, so that their places reach the settings; their visibility stays
     // remembered for the next start.
     for (QDialog* window : {static_cast<QDialog*>(FfrmGoTo), static_cast<QDialog*>(FfrmChecking)}) {
@@ -128,8 +127,6 @@ TfrmMain::~TfrmMain() {
     tvStructure->setModel(nullptr);
     // The settings reach the file once, at the end of the run.
     RunGuarded([] { SaveSettings(); });
-    SetMainTreeView(TChannelTree());
-    SetRestoreTreeView(TChannelTree());
 }
 
 TChannels& TfrmMain::Channels() {
@@ -286,7 +283,8 @@ void TfrmMain::ConnectEditCommands() {
             &TEditCommands::SetKeepMovedChannelsChecked);
     connect(edit, &TEditCommands::NodeToShow, tvChannels,
             [this](const QModelIndex& node) { tvChannels->scrollTo(node); });
-    connect(edit, &TEditCommands::GoToWindowUpdateNeeded, this, [] { UpdateGoToWindow(); });
+    connect(edit, &TEditCommands::GoToWindowUpdateNeeded, this,
+            [this] { FSelectionHost->UpdateGoToWindow(); });
 
     tvChannels->SetDropHandlers(
         [edit](const QModelIndex& dragged, const QModelIndex& target) {
@@ -318,13 +316,13 @@ void TfrmMain::ShowInfoPane() {
 
 void TfrmMain::UpdateChannelInfoAndWindows() {
     if (Command(cmViewChannelInfo)->isChecked()) {
-        if (const TChannel* channel = ActiveTreeView().SelectedChannel()) {
+        if (const TChannel* channel = FWorkspace->ActiveTree().SelectedChannel()) {
             QString info = channel->AllInfo();
             info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             reChannelInfo->setPlainText(info);
         }
     }
-    UpdateGoToWindow();
+    FSelectionHost->UpdateGoToWindow();
 }
 
 void TfrmMain::UpdateStructure() {
@@ -381,7 +379,7 @@ TfrmRestore* TfrmMain::CreateRestoreWindow() {
     host.UpdateActions = [this] { UpdateActions(); };
     host.RestoreChannels = [this](const std::vector<TChannel*>& rc) { RestoreChannels(rc); };
     host.FormKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
-    FRestoreWindow = new TfrmRestore(*FDocument, std::move(host), this);
+    FRestoreWindow = new TfrmRestore(*FDocument, *FSelectionHost, std::move(host), this);
     return FRestoreWindow;
 }
 
@@ -407,15 +405,16 @@ void TfrmMain::ChangeTreeViewNames() {
 }
 
 void TfrmMain::ShowCheckedCount() {
-    FStatusPanels[1]->setText(QStringLiteral("Checked: ") + QString::number(CheckedCount()));
+    FStatusPanels[1]->setText(QStringLiteral("Checked: ") +
+                              QString::number(FWorkspace->CheckedCount()));
 }
 
 void TfrmMain::UpdateActions() {
     // Constant work: every value is a count or a flag, never a walk of the tree.
     TMainCommands::TState state;
-    state.MainHasNodes = MainTreeView().HasNodes();
-    state.ActiveHasNodes = ActiveTreeView().HasNodes();
-    state.AnyChecked = CheckedCount() > 0;
+    state.MainHasNodes = FWorkspace->MainTree().HasNodes();
+    state.ActiveHasNodes = FWorkspace->ActiveTree().HasNodes();
+    state.AnyChecked = FWorkspace->CheckedCount() > 0;
     state.CanSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
     state.CanUndo = FUndoHistory->CanUndo();
     state.CanRedo = FUndoHistory->CanRedo();
@@ -432,7 +431,7 @@ void TfrmMain::tiEnabledTimer() {
         TuningManager().GetChannelsIfNone();
     else
         FViewerErrorShown = false;
-    const bool mainHasNodes = MainTreeView().HasNodes();
+    const bool mainHasNodes = FWorkspace->MainTree().HasNodes();
     bool saveAllowed = mainHasNodes && !running;
     if (saveAllowed)
         saveAllowed = !IsRecorderServiceRunning();
@@ -446,7 +445,7 @@ void TfrmMain::tiEnabledTimer() {
 }
 
 void TfrmMain::UpdateTuneAction(bool running) {
-    const TChannel* selected = ActiveTreeView().SelectedChannel();
+    const TChannel* selected = FWorkspace->ActiveTree().SelectedChannel();
     Command(cmTune)->setEnabled(running && selected && TuningManager().CanTune(*selected));
 }
 
@@ -479,18 +478,8 @@ bool TfrmMain::FormKeyDown(QKeyEvent* event) {
 }
 
 void TfrmMain::SelectNextMatching(int kind) {
-    const TChannelTree& tree = ActiveTreeView();
-    if (!tree.IsValid())
-        return;
-    const QModelIndex selected = tree.SelectedNode();
-    if (!selected.isValid())
-        return;
-    const int row = FindNextMatching(*tree.Model, tree.Model->GetActualChannelNo(selected), kind);
-    if (row < 0)
-        return;
     // Whichever tree is active scrolls, the restore window's too.
-    SelectAndShow(tree, tree.Model->NodeIndex(row));
-    UpdateChannelInfoAndWindows();
+    FSelectionHost->SelectNextMatching(kind);
 }
 
 void TfrmMain::SetPathMode(int mode) {
@@ -547,9 +536,10 @@ void TfrmMain::actRestoreDeletedExecute() {
     // The shared commands act on the restore tree while the window is open, and on the main
     // tree again afterwards, whatever happened meanwhile.
     struct TActiveTreeGuard {
-        ~TActiveTreeGuard() { SetActiveTreeView(MainTreeView()); }
-    } guard;
-    SetActiveTreeView(FRestoreWindow->Tree());
+        TWorkspace& Workspace;
+        ~TActiveTreeGuard() { Workspace.SetActiveTree(Workspace.MainTree()); }
+    } guard{*FWorkspace};
+    FWorkspace->SetActiveTree(FRestoreWindow->Tree());
     FRestoreWindow->exec();
 }
 
@@ -585,24 +575,21 @@ void TfrmMain::actHelpExecute() {
 }
 
 void TfrmMain::CreateSelectionWindows() {
-    FfrmChecking = new TfrmChecking(this);
+    FfrmChecking = new TfrmChecking(*FSelectionHost, this);
     FCheckingWindow = FfrmChecking;
-    FfrmGoTo = new TfrmGoTo(this);
+    FfrmGoTo = new TfrmGoTo(*FSelectionHost, this);
     FfrmGoTo->SetCheckedBoxVisible(false);
-    SetMainGoToWindow(FfrmGoTo);
+    FSelectionHost->SetGoToWindow(FfrmGoTo);
     connect(FfrmGoTo, &TfrmGoTo::VisibilityChanged, Command(cmViewGoTo), &QAction::setChecked);
     connect(FfrmChecking, &TfrmChecking::VisibilityChanged, Command(cmViewChecking),
             &QAction::setChecked);
 
-    TSelectionHost host;
-    host.FormKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
-    host.UpdateChannelInfoAndWindows = [this] { UpdateChannelInfoAndWindows(); };
-    host.SelectNextMatching = [this](int kind) { SelectNextMatching(kind); };
-    SetSelectionHost(std::move(host));
+    FSelectionHost->OnFormKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
+    FSelectionHost->OnUpdateChannelInfoAndWindows = [this] { UpdateChannelInfoAndWindows(); };
 }
 
 void TfrmMain::actSearchExecute() {
-    TfrmSearch window(this);
+    TfrmSearch window(*FSelectionHost, this);
     window.exec();
 }
 
@@ -633,16 +620,16 @@ void TfrmMain::actViewCheckingExecute(bool checked) {
 }
 
 void TfrmMain::actCheckingByCategoryAndRootExecute() {
-    TfrmCheckCategories window(this);
+    TfrmCheckCategories window(*FSelectionHost, this);
     window.exec();
 }
 
 void TfrmMain::actCheckDuplicatesExecute() {
-    const TChannelTree& tree = ActiveTreeView();
+    const TChannelTree& tree = FWorkspace->ActiveTree();
     if (!tree.IsValid())
         return;
     const int found = CheckDuplicates(*tree.Model);
-    UpdateGoToWindow();
+    FSelectionHost->UpdateGoToWindow();
     UpdateActions();
     statusBar()->showMessage(found == 0 ? QStringLiteral("No duplicates found.")
                                         : QStringLiteral("Duplicates checked: %1").arg(found),
@@ -650,7 +637,7 @@ void TfrmMain::actCheckDuplicatesExecute() {
 }
 
 void TfrmMain::actTuneExecute() {
-    if (const TChannel* channel = ActiveTreeView().SelectedChannel())
+    if (const TChannel* channel = FWorkspace->ActiveTree().SelectedChannel())
         TuningManager().Tune(*channel);
 }
 
@@ -661,12 +648,14 @@ void TfrmMain::actFoldersExecute() {
 
 void TfrmMain::actSettingsExecute() {
     TfrmSettings window(this);
+    connect(&window, &TfrmSettings::HelpRequested, this, [](int page) { ShowHelpPage(page); });
     if (window.exec() == QDialog::Accepted)
         ChangeTreeViewNames();
 }
 
 void TfrmMain::actCodepageExecute() {
     TfrmCodePage window(this);
+    connect(&window, &TfrmCodePage::HelpRequested, this, [](int page) { ShowHelpPage(page); });
     if (window.exec() == QDialog::Accepted) {
         ChangeTreeViewNames();
         UpdateStructure();

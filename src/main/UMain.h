@@ -26,12 +26,15 @@ class TMainCommands;
 class TChannels;
 class TStructure;
 class TStructureModel;
+class TStructureTreeView;
 class TTuningManager;
 class TUserPrompt;
 class TfrmRestore;
 class TfrmChecking;
 class TfrmGoTo;
 class TUndoHistory;
+class TWorkspace;
+class TSelectionHost;
 
 // The version's platform tag, shown in the caption.
 inline constexpr const char* OrvanePlatformTag = "(x32)";
@@ -53,6 +56,9 @@ public:
     QString FileName() const;
     bool IsNotHappy() const { return FIsNotHappy; }
     TStructure& TheStructure() { return *FTheStructure; }
+    // The trees of this window and the one the shared commands act on.
+    TWorkspace& Workspace() { return *FWorkspace; }
+    TSelectionHost& SelectionHost() { return *FSelectionHost; }
     TStructureModel& StructureModel() { return *FStructureModel; }
     // The editing commands of the run; their settings ("Keep Moved Channels Checked") live
     // as long as the window.
@@ -150,7 +156,7 @@ private:
 
     // Controls.
     TChannelTreeView* tvChannels = nullptr;
-    QTreeView* tvStructure = nullptr;
+    TStructureTreeView* tvStructure = nullptr;
     QTextEdit* reChannelInfo = nullptr;
     QSplitter* FSplitter = nullptr;
     QToolBar* tbMain = nullptr;
@@ -168,6 +174,8 @@ private:
     std::unique_ptr<TUserPrompt> FPrompt;
     std::unique_ptr<TChannelDocument> FDocument;
     std::unique_ptr<TStructure> FTheStructure;
+    std::unique_ptr<TWorkspace> FWorkspace;
+    std::unique_ptr<TSelectionHost> FSelectionHost;
     TStructureModel* FStructureModel = nullptr;
     // The single node moved since the structure was last brought up to date, which it can
     // follow without a rebuild; any other change of the tree's shape spoils it.

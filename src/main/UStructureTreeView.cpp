@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 QModelIndex TStructureTreeView::MainNodeOf(const QModelIndex& node) const {
-    const TChannelTree& main = MainTreeView();
+    const TChannelTree& main = FMainTree;
     const auto* channel = reinterpret_cast<const TChannel*>(
         node.data(TStructureModel::ChannelRole).value<quintptr>());
     if (!main.IsValid() || !channel)

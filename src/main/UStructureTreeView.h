@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/UCheckedTreeViewHelper.h"
+
 #include <QTreeView>
 
 // The structure pane: roots, their categories and their channels. Its nodes carry no tick
@@ -11,6 +13,9 @@ class TStructureTreeView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    // The tree whose nodes the structure nodes stand for.
+    void SetMainTree(const TChannelTree& tree) { FMainTree = tree; }
+
     // The main tree's node of the channel that a structure node stands for; none for a root
     // or a category.
     QModelIndex MainNodeOf(const QModelIndex& node) const;
@@ -19,4 +24,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+
+private:
+    TChannelTree FMainTree;
 };

@@ -3,6 +3,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "document/UChannelDocument.h"
+#include "document/UWorkspace.h"
 #include "help/UMyHelp.h"
 #include "icons/UIcons.h"
 #include "selection/UChecking.h"
@@ -33,14 +34,16 @@ constexpr int TimerInterval = 500;
 // the work in between raises.
 class TActiveTreeSwitch {
 public:
-    TActiveTreeSwitch(const TChannelTree& during, const TChannelTree& after) : FAfter(after) {
-        SetActiveTreeView(during);
+    TActiveTreeSwitch(TWorkspace& workspace, const TChannelTree& during, const TChannelTree& after)
+        : FWorkspace(workspace), FAfter(after) {
+        FWorkspace.SetActiveTree(during);
     }
-    ~TActiveTreeSwitch() { SetActiveTreeView(FAfter); }
+    ~TActiveTreeSwitch() { FWorkspace.SetActiveTree(FAfter); }
     TActiveTreeSwitch(const TActiveTreeSwitch&) = delete;
     TActiveTreeSwitch& operator=(const TActiveTreeSwitch&) = delete;
 
 private:
+    TWorkspace& FWorkspace;
     TChannelTree FAfter;
 };
 
@@ -54,8 +57,9 @@ QVariant TRestoreTreeModel::data(const QModelIndex& index, int role) const {
     return TChannelTreeModel::data(index, role);
 }
 
-TfrmRestore::TfrmRestore(TChannelDocument& document, TRestoreHost host, QWidget* parent)
-    : QDialog(parent), FDocument(document), FHost(std::move(host)) {
+TfrmRestore::TfrmRestore(TChannelDocument& document, TSelectionHost& selection, TRestoreHost host,
+                         QWidget* parent)
+    : QDialog(parent), FDocument(document), FSelection(selection), FHost(std::move(host)) {
     setObjectName(QStringLiteral("frmRestore"));
     setWindowTitle(QStringLiteral("Check channels to Restore or Delete permanently"));
     // Modal to its own window only: a help page opened from here is a window of its own and
@@ -110,14 +114,14 @@ TfrmRestore::TfrmRestore(TChannelDocument& document, TRestoreHost host, QWidget*
     connect(FModel, &TChannelTreeModel::CheckedCountChanged, this, &TfrmRestore::ShowCheckedCount);
 
     resize(426, 570);
-    SetRestoreTreeView(Tree());
+    FSelection.Workspace().SetRestoreTree(Tree());
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
 }
 
 TfrmRestore::~TfrmRestore() {
     qApp->removeEventFilter(this);
-    SetRestoreTreeView(TChannelTree());
+    FSelection.Workspace().SetRestoreTree(TChannelTree());
 }
 
 TChannelTree TfrmRestore::Tree() const {
@@ -283,7 +287,7 @@ void TfrmRestore::tiEnabledTimer() {
 void TfrmRestore::actRestoreExecute() {
     const std::vector<TChannel*> rc = FModel->RemoveCheckedNodes();
     {
-        TActiveTreeSwitch active(MainTreeView(), Tree());
+        TActiveTreeSwitch active(FSelection.Workspace(), FSelection.Workspace().MainTree(), Tree());
         if (FHost.RestoreChannels)
             FHost.RestoreChannels(rc);
     }
@@ -311,13 +315,13 @@ void TfrmRestore::actUncheckAllExecute() {
 
 void TfrmRestore::actCheckingExecute() {
     // An instance of its own, so that the main window's one keeps its place and visibility.
-    TfrmChecking window(this);
+    TfrmChecking window(FSelection, this);
     window.SetTree(Tree());
     window.ShowModal();
 }
 
 void TfrmRestore::actGoToExecute() {
-    TfrmGoTo window(this);
+    TfrmGoTo window(FSelection, this);
     window.SetCheckedBoxVisible(true);
     window.ShowModal();
 }
@@ -357,12 +361,12 @@ void TfrmRestore::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     FPlace.Restore(*this);
-    SetActiveTreeView(Tree());
+    FSelection.Workspace().SetActiveTree(Tree());
     FillTree();
     if (FModel->TopCount() > 0)
         Tree().Select(FModel->NodeIndex(0));
     // The main window's GoTo window jumps in the active tree: its buttons follow the switch.
-    UpdateGoToWindow();
+    FSelection.UpdateGoToWindow();
     tiEnabledTimer();
     tiEnabled->start();
 }
@@ -373,8 +377,8 @@ void TfrmRestore::hideEvent(QHideEvent* event) {
         return;
     tiEnabled->stop();
     FPlace.Store(*this);
-    SetActiveTreeView(MainTreeView());
-    UpdateGoToWindow();
+    FSelection.Workspace().SetActiveTree(FSelection.Workspace().MainTree());
+    FSelection.UpdateGoToWindow();
     // The channels it lists may be freed by the next load; the tree lets go of them now.
     FModel->Clear();
 }

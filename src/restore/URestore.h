@@ -21,6 +21,7 @@ class QToolBar;
 class TChannel;
 class TChannelDocument;
 class TChannelTreeView;
+class TSelectionHost;
 
 // What the restore window uses of the window that opens it (the main window).
 struct TRestoreHost {
@@ -52,7 +53,8 @@ class TfrmRestore : public QDialog {
     Q_OBJECT
 
 public:
-    TfrmRestore(TChannelDocument& document, TRestoreHost host, QWidget* parent = nullptr);
+    TfrmRestore(TChannelDocument& document, TSelectionHost& selection, TRestoreHost host,
+                QWidget* parent = nullptr);
     ~TfrmRestore() override;
 
     TRestoreTreeModel& Model() { return *FModel; }
@@ -115,6 +117,7 @@ private:
     QAction* actTune = nullptr;
 
     TChannelDocument& FDocument;
+    TSelectionHost& FSelection;
     TRestoreHost FHost;
     TRestoreTreeModel* FModel = nullptr;
     // Commands of the host and this window's copies of them.

@@ -12,7 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfrmCheckCategories::TfrmCheckCategories(QWidget* parent) : QDialog(parent) {
+TfrmCheckCategories::TfrmCheckCategories(TSelectionHost& host, QWidget* parent)
+    : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmCheckCategories"));
     setWindowTitle(QStringLiteral("Tick Categories to Check or Uncheck"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -80,7 +81,7 @@ TfrmCheckCategories::TfrmCheckCategories(QWidget* parent) : QDialog(parent) {
 TfrmCheckCategories::~TfrmCheckCategories() = default;
 
 TChannelTree TfrmCheckCategories::Tree() const {
-    return FTree.IsValid() ? FTree : ActiveTreeView();
+    return FTree.IsValid() ? FTree : FHost.ActiveTree();
 }
 
 void TfrmCheckCategories::showEvent(QShowEvent* event) {
@@ -178,5 +179,5 @@ void TfrmCheckCategories::CheckOrUncheck(bool check) {
         ApplyCategoryChecks(*tree.Model, root, categories, check);
     btnCheck->setEnabled(false);
     btnUncheck->setEnabled(false);
-    UpdateGoToWindow();
+    FHost.UpdateGoToWindow();
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class TSelectionHost;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,7 +20,7 @@ class TfrmCheckCategories : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmCheckCategories(QWidget* parent = nullptr);
+    explicit TfrmCheckCategories(TSelectionHost& host, QWidget* parent = nullptr);
     ~TfrmCheckCategories() override;
 
     // The tree to act on; without one, the active tree.
@@ -35,6 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TSelectionHost& FHost;
     TChannelTree Tree() const;
     void FillCategories();
     void UpdateButtons();

@@ -26,7 +26,7 @@ constexpr int PropertyRole = Qt::UserRole + 1;
 
 } // namespace
 
-TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
+TfrmChecking::TfrmChecking(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmChecking"));
     setWindowTitle(QStringLiteral("Tick to Check/Uncheck  (Ctrl+P)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -184,11 +184,11 @@ void TfrmChecking::CheckOrUncheck(bool check) {
     const quint64 checks = CheckedProperties();
     if (checks == 0)
         return;
-    const TChannelTree tree = FTree.IsValid() ? FTree : ActiveTreeView();
+    const TChannelTree tree = FTree.IsValid() ? FTree : FHost.ActiveTree();
     if (tree.IsValid())
         ApplyPropertyChecks(*tree.Model, checks, edtLanguage->text(), check);
     ResetChecks();
-    UpdateGoToWindow();
+    FHost.UpdateGoToWindow();
 }
 
 void TfrmChecking::ResetChecks() {
@@ -275,5 +275,5 @@ bool TfrmChecking::FormKeyDown(QKeyEvent* event) {
         ShowHelpPage(hpCheckUncheck);
         return true;
     }
-    return HostFormKeyDown(event);
+    return FHost.FormKeyDown(event);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class TSelectionHost;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ class TfrmChecking : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmChecking(QWidget* parent = nullptr);
+    explicit TfrmChecking(TSelectionHost& host, QWidget* parent = nullptr);
     ~TfrmChecking() override;
 
     // Shows the window modally; the remembered visibility of the main window's own instance
@@ -55,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TSelectionHost& FHost;
     void BuildTree();
     void UpdateButtons();
     void CheckOrUncheck(bool check);

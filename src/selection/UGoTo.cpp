@@ -46,7 +46,7 @@ QLabel* Picture(const QIcon& icon, QWidget* parent) {
 
 } // namespace
 
-TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
+TfrmGoTo::TfrmGoTo(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmGoTo"));
     setWindowTitle(QStringLiteral("GoTo (Ctrl+G)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -129,8 +129,8 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmGoTo::~TfrmGoTo() {
-    if (MainGoToWindow() == this)
-        SetMainGoToWindow(nullptr);
+    if (FHost.GoToWindow() == this)
+        FHost.SetGoToWindow(nullptr);
 }
 
 void TfrmGoTo::SetCheckedBoxVisible(bool visible) {
@@ -148,7 +148,7 @@ int TfrmGoTo::ShowModal() {
 }
 
 void TfrmGoTo::SetEnabledControls() {
-    const TChannelTree& tree = ActiveTreeView();
+    const TChannelTree& tree = FHost.ActiveTree();
     const QModelIndex selected = tree.IsValid() ? tree.SelectedNode() : QModelIndex();
     std::array<bool, JumpKindCount> available{};
     if (selected.isValid())
@@ -160,17 +160,17 @@ void TfrmGoTo::SetEnabledControls() {
 }
 
 void TfrmGoTo::ShowSelectedTick() {
-    chbChecked->setChecked(IsNodeChecked(ActiveTreeView().SelectedNode()));
+    chbChecked->setChecked(IsNodeChecked(FHost.ActiveTree().SelectedNode()));
 }
 
 void TfrmGoTo::JumpClick(int kind) {
-    HostSelectNextMatching(kind);
+    FHost.SelectNextMatching(kind);
     ShowSelectedTick();
     SetEnabledControls();
 }
 
 void TfrmGoTo::chbCheckedClick() {
-    const QModelIndex node = ActiveTreeView().SelectedNode();
+    const QModelIndex node = FHost.ActiveTree().SelectedNode();
     if (chbChecked->isChecked())
         CheckNode(node);
     else
@@ -179,7 +179,7 @@ void TfrmGoTo::chbCheckedClick() {
 }
 
 void TfrmGoTo::btnMakeSelectedVisibleClick() {
-    MakeSelectedVisible(ActiveTreeView());
+    MakeSelectedVisible(FHost.ActiveTree());
 }
 
 void TfrmGoTo::FormClose() {
@@ -229,7 +229,7 @@ bool TfrmGoTo::FormKeyDown(QKeyEvent* event) {
             chbChecked->click();
         return true;
     }
-    const bool used = HostFormKeyDown(event);
+    const bool used = FHost.FormKeyDown(event);
     ShowSelectedTick();
     SetEnabledControls();
     return used;

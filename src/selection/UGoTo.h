@@ -8,6 +8,7 @@
 
 #include <array>
 
+class TSelectionHost;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -21,7 +22,7 @@ class TfrmGoTo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmGoTo(QWidget* parent = nullptr);
+    explicit TfrmGoTo(TSelectionHost& host, QWidget* parent = nullptr);
     ~TfrmGoTo() override;
 
     int ShowModal();
@@ -49,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TSelectionHost& FHost;
     bool FormKeyDown(QKeyEvent* event);
     // "Checked (F12)" shows the selected node's tick, without ticking anything.
     void ShowSelectedTick();

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmSearch::TfrmSearch(QWidget* parent) : QDialog(parent) {
+TfrmSearch::TfrmSearch(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Search"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -101,12 +101,12 @@ TSearchCriteria TfrmSearch::Criteria() const {
 
 void TfrmSearch::SelectMatch(const TChannelTree& tree, int row) {
     SelectAndShow(tree, tree.Model->NodeIndex(row));
-    HostUpdateChannelInfoAndWindows();
+    FHost.UpdateChannelInfoAndWindows();
     chbChecked->setChecked(tree.Model->ChannelAt(row)->IsChecked);
 }
 
 bool TfrmSearch::Step(bool forward, bool select) {
-    const TChannelTree& tree = ActiveTreeView();
+    const TChannelTree& tree = FHost.ActiveTree();
     if (!tree.IsValid())
         return false;
     const QModelIndex selected = tree.SelectedNode();
@@ -127,7 +127,7 @@ void TfrmSearch::RefreshButtons() {
 }
 
 void TfrmSearch::CriteriaChanged() {
-    const TChannelTree& tree = ActiveTreeView();
+    const TChannelTree& tree = FHost.ActiveTree();
     if (tree.IsValid()) {
         const int row = SearchStep(*tree.Model, -1, true, Criteria());
         if (row >= 0)
@@ -147,7 +147,7 @@ void TfrmSearch::btnNextClick() {
 }
 
 void TfrmSearch::chbCheckedClick() {
-    const QModelIndex node = ActiveTreeView().SelectedNode();
+    const QModelIndex node = FHost.ActiveTree().SelectedNode();
     if (chbChecked->isChecked())
         CheckNode(node);
     else

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class TSelectionHost;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -18,7 +19,7 @@ class TfrmSearch : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmSearch(QWidget* parent = nullptr);
+    explicit TfrmSearch(TSelectionHost& host, QWidget* parent = nullptr);
     ~TfrmSearch() override;
 
     TSearchCriteria Criteria() const;
@@ -35,6 +36,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    TSelectionHost& FHost;
     void CriteriaChanged();
     bool FormKeyDown(QKeyEvent* event);
     void SelectMatch(const TChannelTree& tree, int row);

@@ -2,6 +2,7 @@
 
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "selection/UGoTo.h"
 #include "selection/UJumps.h"
 
@@ -11,31 +12,13 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-namespace {
-
-TSelectionHost& Host() {
-    static TSelectionHost host;
-    return host;
+const TChannelTree& TSelectionHost::ActiveTree() const {
+    return FWorkspace.ActiveTree();
 }
 
-QPointer<TfrmGoTo>& GoToWindow() {
-    static QPointer<TfrmGoTo> window;
-    return window;
-}
-
-} // namespace
-
-void SetSelectionHost(TSelectionHost host) {
-    Host() = std::move(host);
-}
-
-const TSelectionHost& SelectionHost() {
-    return Host();
-}
-
-bool HostFormKeyDown(QKeyEvent* event) {
-    if (Host().FormKeyDown)
-        return Host().FormKeyDown(event);
+bool TSelectionHost::FormKeyDown(QKeyEvent* event) const {
+    if (OnFormKeyDown)
+        return OnFormKeyDown(event);
     // Without a main window the jump keys are the only keys a window passes on.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)
@@ -43,23 +26,23 @@ bool HostFormKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (key < Qt::Key_F3 || key > Qt::Key_F8)
         return false;
-    HostSelectNextMatching((key - Qt::Key_F3) + (modifiers == Qt::ControlModifier ? 6 : 0));
+    SelectNextMatching((key - Qt::Key_F3) + (modifiers == Qt::ControlModifier ? 6 : 0));
     return true;
 }
 
-void HostUpdateChannelInfoAndWindows() {
-    if (Host().UpdateChannelInfoAndWindows)
-        Host().UpdateChannelInfoAndWindows();
+void TSelectionHost::UpdateChannelInfoAndWindows() const {
+    if (OnUpdateChannelInfoAndWindows)
+        OnUpdateChannelInfoAndWindows();
     else
         UpdateGoToWindow();
 }
 
-void HostSelectNextMatching(int kind) {
-    if (Host().SelectNextMatching) {
-        Host().SelectNextMatching(kind);
+void TSelectionHost::SelectNextMatching(int kind) const {
+    if (OnSelectNextMatching) {
+        OnSelectNextMatching(kind);
         return;
     }
-    const TChannelTree& tree = ActiveTreeView();
+    const TChannelTree& tree = ActiveTree();
     if (!tree.IsValid())
         return;
     const QModelIndex selected = tree.SelectedNode();
@@ -69,20 +52,20 @@ void HostSelectNextMatching(int kind) {
     if (row < 0)
         return;
     SelectAndShow(tree, tree.Model->NodeIndex(row));
-    HostUpdateChannelInfoAndWindows();
+    UpdateChannelInfoAndWindows();
 }
 
-void SetMainGoToWindow(TfrmGoTo* window) {
-    GoToWindow() = window;
+void TSelectionHost::SetGoToWindow(TfrmGoTo* window) {
+    FGoToWindow = window;
 }
 
-TfrmGoTo* MainGoToWindow() {
-    return GoToWindow();
+TfrmGoTo* TSelectionHost::GoToWindow() const {
+    return FGoToWindow;
 }
 
-void UpdateGoToWindow() {
-    if (TfrmGoTo* window = GoToWindow(); window && window->isVisible())
-        window->SetEnabledControls();
+void TSelectionHost::UpdateGoToWindow() const {
+    if (FGoToWindow && FGoToWindow->isVisible())
+        FGoToWindow->SetEnabledControls();
 }
 
 QAbstractItemView* ViewOfTree(const TChannelTree& tree) {

@@ -11,31 +11,43 @@ class QModelIndex;
 class QWidget;
 class TfrmGoTo;
 struct TChannelTree;
+class TWorkspace;
 
-// What the selection windows need from the main window. The main window fills it once;
-// without it the windows jump and refresh on their own, so they also work on their own.
-struct TSelectionHost {
+// What the selection windows need from the main window: its trees, its key handler, its
+// refresh and its jumps, and its GoTo window. The main window owns one and hands it to every
+// window it opens; a host whose callbacks are empty lets the windows jump and refresh on
+// their own, so they also work without a main window.
+class TSelectionHost {
+public:
+    explicit TSelectionHost(TWorkspace& workspace) : FWorkspace(workspace) {}
+    TSelectionHost(const TSelectionHost&) = delete;
+    TSelectionHost& operator=(const TSelectionHost&) = delete;
+
+    TWorkspace& Workspace() const { return FWorkspace; }
+    const TChannelTree& ActiveTree() const;
+
     // The main window's key handler; true when it used the key.
-    std::function<bool(QKeyEvent*)> FormKeyDown;
+    std::function<bool(QKeyEvent*)> OnFormKeyDown;
     // Refreshes the channel information pane and the GoTo window.
-    std::function<void()> UpdateChannelInfoAndWindows;
+    std::function<void()> OnUpdateChannelInfoAndWindows;
     // One of the twelve jumps on the active tree.
-    std::function<void(int kind)> SelectNextMatching;
+    std::function<void(int kind)> OnSelectNextMatching;
+
+    // Call the main window's version, or do the windows' own when it has none.
+    bool FormKeyDown(QKeyEvent* event) const;
+    void UpdateChannelInfoAndWindows() const;
+    void SelectNextMatching(int kind) const;
+
+    // The main window's GoTo window; UpdateGoToWindow lets it re-evaluate its buttons when it
+    // is visible.
+    void SetGoToWindow(TfrmGoTo* window);
+    TfrmGoTo* GoToWindow() const;
+    void UpdateGoToWindow() const;
+
+private:
+    TWorkspace& FWorkspace;
+    QPointer<TfrmGoTo> FGoToWindow;
 };
-
-void SetSelectionHost(TSelectionHost host);
-const TSelectionHost& SelectionHost();
-
-// Calls the host, or does the windows' own version of each when the host has none.
-bool HostFormKeyDown(QKeyEvent* event);
-void HostUpdateChannelInfoAndWindows();
-void HostSelectNextMatching(int kind);
-
-// The main window's GoTo window; UpdateGoToWindow lets it re-evaluate its buttons when it
-// is visible.
-void SetMainGoToWindow(TfrmGoTo* window);
-TfrmGoTo* MainGoToWindow();
-void UpdateGoToWindow();
 
 // The view that shows a tree (the one whose selection the tree uses), or none.
 QAbstractItemView* ViewOfTree(const TChannelTree& tree);

@@ -2,7 +2,7 @@
 
 #include "platform/UCodePages.h"
 #include "settings/USettings.h"
-#include "settings/UShowHelpHook.h"
+#include "settings/USettingsHelpPages.h"
 #include "ui/UMessages.h"
 
 #include <QButtonGroup>
@@ -122,5 +122,5 @@ void TfrmCodePage::btnOKClick() {
 }
 
 void TfrmCodePage::btnHelpClick() {
-    CallShowHelpPage(HelpPageCodePage);
+    Q_EMIT HelpRequested(HelpPageCodePage);
 }

@@ -17,6 +17,10 @@ class TfrmCodePage : public QDialog {
 public:
     explicit TfrmCodePage(QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // Help or F1: the page to show.
+    void HelpRequested(int page);
+
 private:
     void FormShow();
     void ControlChanged();

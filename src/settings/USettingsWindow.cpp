@@ -1,7 +1,7 @@
 #include "settings/USettingsWindow.h"
 
 #include "settings/USettings.h"
-#include "settings/UShowHelpHook.h"
+#include "settings/USettingsHelpPages.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -115,5 +115,5 @@ void TfrmSettings::btnOKClick() {
 }
 
 void TfrmSettings::btnHelpClick() {
-    CallShowHelpPage(HelpPageSettings);
+    Q_EMIT HelpRequested(HelpPageSettings);
 }

@@ -15,6 +15,10 @@ class TfrmSettings : public QDialog {
 public:
     explicit TfrmSettings(QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // Help or F1: the page to show.
+    void HelpRequested(int page);
+
 private:
     void FormShow();
     void ControlChanged();

@@ -27,8 +27,10 @@ Qt::KeyboardModifiers PlainModifiers(const QKeyEvent* event) {
     return event->modifiers() & ~Qt::KeypadModifier;
 }
 
-void ToggleSelectedNode() {
-    ToggleNodeChecked(ActiveTreeView().SelectedNode());
+// The view's own selected node: the tree it shows is the active one while it has the keys.
+void ToggleSelectedNode(QAbstractItemView& view) {
+    if (auto* model = qobject_cast<TChannelTreeModel*>(view.model()))
+        ToggleNodeChecked(TChannelTree{model, view.selectionModel()}.SelectedNode());
 }
 
 TChannelTreeView::TDragRunner& DragRunner() {
@@ -96,15 +98,15 @@ bool TChannelTreeView::HandleTreeKey(QKeyEvent* event) {
     const int key = event->key();
     if (modifiers == Qt::ShiftModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
         // The node being left is the one that changes; the move itself still happens.
-        ToggleSelectedNode();
+        ToggleSelectedNode(*this);
         return false;
     }
     if (FF12TogglesTick && modifiers == Qt::NoModifier && key == Qt::Key_F12) {
-        ToggleSelectedNode();
+        ToggleSelectedNode(*this);
         return true;
     }
     if (event->text() == QLatin1String(" ")) {
-        ToggleSelectedNode();
+        ToggleSelectedNode(*this);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "common/ChannelFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "document/UWorkspace.h"
 #include "main/UMain.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
@@ -65,6 +66,22 @@ void TMainWindowFixture::Cleanup() {
 
 TChannelTreeModel& TMainWindowFixture::Tree() const {
     return FMain->Tree();
+}
+
+TWorkspace& TMainWindowFixture::Workspace() const {
+    return FMain->Workspace();
+}
+
+const TChannelTree& TMainWindowFixture::MainTree() const {
+    return FMain->Workspace().MainTree();
+}
+
+const TChannelTree& TMainWindowFixture::ActiveTree() const {
+    return FMain->Workspace().ActiveTree();
+}
+
+int TMainWindowFixture::CheckedCount() const {
+    return FMain->Workspace().CheckedCount();
 }
 
 QString TMainWindowFixture::TickedNames() const {

@@ -17,6 +17,8 @@
 class QAction;
 class TfrmMain;
 class TChannelTreeModel;
+class TWorkspace;
+struct TChannelTree;
 
 struct TMainWindowPrepare {
     // Answers message boxes and file dialogs through the seam; tests of the real file
@@ -63,6 +65,12 @@ public:
     TfrmMain& Main() const { return *FMain; }
     TfrmMain* operator->() const { return FMain.get(); }
     TChannelTreeModel& Tree() const;
+    // The window's trees: its own, and the one its shared commands act on.
+    TWorkspace& Workspace() const;
+    const TChannelTree& MainTree() const;
+    const TChannelTree& ActiveTree() const;
+    // Ticked nodes of the main tree.
+    int CheckedCount() const;
     // The names of the ticked main channels in tree order, one blank between them.
     QString TickedNames() const;
     // The test's folder, and a file in it.

@@ -191,7 +191,7 @@ private:
         QVERIFY(!History().CanUndo());
     }
 
-    void Select(const QModelIndex& node) { MainTreeView().Select(node); }
+    void Select(const QModelIndex& node) { F.MainTree().Select(node); }
     QString Order() const {
         QStringList names;
         for (int row = 0; row < Tree().TopCount(); ++row)
@@ -510,7 +510,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Order(), u"A E B D C"_s);
         QVERIFY(!IsOn("actRedo"));
-        QCOMPARE(CheckedCount(), 3);
+        QCOMPARE(F.CheckedCount(), 3);
     }
 
     // Undoing back to the list as loaded or saved clears the unsaved mark, and the exit
@@ -560,7 +560,7 @@ private Q_SLOTS:
         CheckNode(Tree().NodeIndex(6));
         const QString ticked = F.TickedNames();
         QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
-        QCOMPARE(CheckedCount(), 0);
+        QCOMPARE(F.CheckedCount(), 0);
         CheckNode(Tree().NodeIndex(7));
         const QString mine = F.TickedNames();
         // RTL, moved and unticked by the step, gets a bookmark.
@@ -640,11 +640,11 @@ private Q_SLOTS:
         CheckNode(Tree().NodeIndex(5));
         CheckNode(Tree().NodeIndex(7));
         QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
-        QCOMPARE(MainTreeView().SelectedChannel(), arte);
-        QCOMPARE(MainTreeView().SelectedNode().row(), 4);
+        QCOMPARE(F.MainTree().SelectedChannel(), arte);
+        QCOMPARE(F.MainTree().SelectedNode().row(), 4);
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
-        QCOMPARE(MainTreeView().SelectedNode().row(), 2);
-        QCOMPARE(MainTreeView().SelectedChannel(), arte);
+        QCOMPARE(F.MainTree().SelectedNode().row(), 2);
+        QCOMPARE(F.MainTree().SelectedChannel(), arte);
         QVERIFY(view->isExpanded(Tree().NodeIndex(2)));
 
         // Redoing the delete of the selected channel (3sat) selects what took its place.
@@ -653,11 +653,11 @@ private Q_SLOTS:
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(Tree().TopCount(), 10);
         Select(Tree().NodeIndex(5));
-        QCOMPARE(MainTreeView().SelectedChannel()->Name(), u"3sat"_s);
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"3sat"_s);
         QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(Tree().TopCount(), 8);
-        QCOMPARE(MainTreeView().SelectedNode().row(), 5);
-        QCOMPARE(MainTreeView().SelectedChannel()->Name(), u"Stream 2"_s);
+        QCOMPARE(F.MainTree().SelectedNode().row(), 5);
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"Stream 2"_s);
     }
 
     // A step keeps what its command changed, not a copy of the list: on a list of 2,000

@@ -325,7 +325,7 @@ private Q_SLOTS:
             QVERIFY(Trigger(u"actKeepMovedChannelsChecked"_qs));
         QCOMPARE(F->EditCommands().KeepMovedChannelsChecked(), keep);
         TickByName(ticked);
-        MainTreeView().Select(Tree().NodeIndex(RowOf(target)));
+        F.MainTree().Select(Tree().NodeIndex(RowOf(target)));
 
         QVERIFY(Trigger(command));
         QCOMPARE(Order(), order);
@@ -333,8 +333,8 @@ private Q_SLOTS:
         QCOMPARE(Tree().SubChannelsAt(RowOf(u"B"_qs)).size(), size_t(1)); // b moved along
         QVERIFY(NumberedInOrder());
         QVERIFY(F->Document().IsModified());
-        QVERIFY(MainTreeView().SelectedChannel());
-        QCOMPARE(MainTreeView().SelectedChannel()->Name(), target);
+        QVERIFY(F.MainTree().SelectedChannel());
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), target);
         QString expectedTicks;
         for (const QChar name : order)
             if (keep && ticked.contains(name))
@@ -417,7 +417,7 @@ private Q_SLOTS:
         LoadFive();
         View()->expand(Tree().NodeIndex(1));
         const QModelIndex sub = Tree().SubIndex(1, 0);
-        MainTreeView().Select(sub);
+        F.MainTree().Select(sub);
         QString shownText;
         const auto modal = WhenModal([&](QWidget* w) {
             auto* dialog = qobject_cast<QDialog*>(w);
@@ -486,7 +486,7 @@ private Q_SLOTS:
         CheckNode(Tree().NodeIndex(1));
         formerMain->IsBookMarked = true;
         View()->expand(Tree().NodeIndex(1));
-        MainTreeView().Select(Tree().SubIndex(1, 0));
+        F.MainTree().Select(Tree().SubIndex(1, 0));
 
         if (byDrag) {
             QVERIFY(DragWithMouse(Tree().SubIndex(1, 0), TextPoint(Tree().NodeIndex(1))));
@@ -520,7 +520,7 @@ private Q_SLOTS:
 
     void defaultAudioTrackIgnoresAMainNode() {
         LoadFive();
-        MainTreeView().Select(Tree().NodeIndex(1));
+        F.MainTree().Select(Tree().NodeIndex(1));
         QVERIFY(Trigger(u"actDefaultAudioTrack"_qs));
         QCOMPARE(Tree().ChannelAt(1)->Name(), u"B"_qs);
         QVERIFY(!F->Document().IsModified());
@@ -675,7 +675,7 @@ private Q_SLOTS:
     void dropsFromElsewhereOrBesideTheNodesAreRefused() {
         LoadFive();
         Settings().FreeDragAndDropAllowed = true;
-        MainTreeView().Select(Tree().NodeIndex(0));
+        F.MainTree().Select(Tree().NodeIndex(0));
         QWindow* window = F->windowHandle();
         const QPoint onD = InWindow(TextPoint(Tree().NodeIndex(3)));
 

@@ -50,9 +50,9 @@ private:
         QVERIFY(WriteChannelFile(ViewerFolder() + QStringLiteral("channels.dat"), records));
         F->Document().LoadChannelList(ViewerFolder() + QStringLiteral("channels.dat"));
     }
-    void Select(int row) { MainTreeView().Select(F->Tree().NodeIndex(row)); }
+    void Select(int row) { F.MainTree().Select(F->Tree().NodeIndex(row)); }
     int SelectedRow() const {
-        const QModelIndex node = MainTreeView().SelectedNode();
+        const QModelIndex node = F.MainTree().SelectedNode();
         return node.isValid() ? node.row() : -1;
     }
     static void RegisterViewer(const QString& socketPath) {

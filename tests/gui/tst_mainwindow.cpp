@@ -5,6 +5,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "help/UTextInfo.h"
 #include "main/UInformation.h"
 #include "main/UMain.h"
@@ -128,10 +129,10 @@ private:
     TChannelTreeView* View() const { return F.Child<TChannelTreeView>("tvChannels"); }
     QString CheckedPanel() const { return F.Child<QLabel>("StatusPanel1")->text(); }
     int SelectedRow() const {
-        const QModelIndex node = MainTreeView().SelectedNode();
+        const QModelIndex node = F.MainTree().SelectedNode();
         return node.isValid() && TChannelTreeModel::IsTopLevel(node) ? node.row() : -1;
     }
-    void Select(const QModelIndex& node) { MainTreeView().Select(node); }
+    void Select(const QModelIndex& node) { F.MainTree().Select(node); }
 
     void PressInTree(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(View(), static_cast<Qt::Key>(key), modifiers);
@@ -276,10 +277,10 @@ private Q_SLOTS:
         QCOMPARE(int(Settings().PathMode), pathMode);
         QCOMPARE(Tree().data(Tree().NodeIndex(0)).toString(), firstText);
         QCOMPARE(Tree().data(Tree().SubIndex(1, 0)).toString(), u"b"_qs);
-        QCOMPARE(MainTreeView().SelectedNode(), Tree().SubIndex(1, 0));
+        QCOMPARE(F.MainTree().SelectedNode(), Tree().SubIndex(1, 0));
         QVERIFY(View()->isExpanded(Tree().NodeIndex(1)));
         QVERIFY(Tree().IsNodeChecked(3));
-        QCOMPARE(CheckedCount(), 1);
+        QCOMPARE(F.CheckedCount(), 1);
         QCOMPARE(CheckedPanel(), u"Checked: 1"_qs);
         QVERIFY(!F->Document().IsModified());
 
@@ -355,8 +356,8 @@ private Q_SLOTS:
             restoreList.Add(Main("R").Channel());
             restoreTree.DisplayTreeView(restoreList);
             restoreTree.CheckNode(0); // the restore tree's ticks are not the main tree's
-            SetRestoreTreeView({&restoreTree, &restoreSelection});
-            SetActiveTreeView({&restoreTree, &restoreSelection});
+            F.Workspace().SetRestoreTree({&restoreTree, &restoreSelection});
+            F.Workspace().SetActiveTree({&restoreTree, &restoreSelection});
         }
 
         F->tiEnabledTimer();
@@ -367,8 +368,8 @@ private Q_SLOTS:
             if (action->isEnabled() != enabled.contains(name))
                 wrong << name + (action->isEnabled() ? u" enabled"_qs : u" disabled"_qs);
         }
-        SetActiveTreeView(MainTreeView());
-        SetRestoreTreeView({});
+        F.Workspace().SetActiveTree(F.MainTree());
+        F.Workspace().SetRestoreTree({});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", "_qs)));
     }
 
@@ -420,7 +421,7 @@ private Q_SLOTS:
         PressInTree(Qt::Key_Down, Qt::ShiftModifier);
         Select(sub);
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, TickBoxCentre(sub));
-        QCOMPARE(CheckedCount(), 0);
+        QCOMPARE(F.CheckedCount(), 0);
         QCOMPARE(CheckedPanel(), u"Checked: 0"_qs);
         QCOMPARE(Tree().data(sub, Qt::CheckStateRole), QVariant());
         QVERIFY(!View()->IsOnTickBox(TickBoxCentre(sub)));
@@ -488,7 +489,7 @@ private Q_SLOTS:
         View()->setFocus();
 
         PressInTree(key, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-        const QModelIndex now = MainTreeView().SelectedNode();
+        const QModelIndex now = F.MainTree().SelectedNode();
         if (expected < 0)
             QCOMPARE(now, startNode);
         else
@@ -624,7 +625,7 @@ private Q_SLOTS:
         F.Child<QMenu>("pmChannels")->hide();
 
         popupAt(Tree().SubIndex(1, 0));
-        QCOMPARE(MainTreeView().SelectedNode(), Tree().SubIndex(1, 0));
+        QCOMPARE(F.MainTree().SelectedNode(), Tree().SubIndex(1, 0));
         QVERIFY(F.Child<QMenu>("pmSubChannels")->isVisible());
         QVERIFY(!F.Child<QMenu>("pmChannels")->isVisible());
         F.Child<QMenu>("pmSubChannels")->hide();
@@ -635,7 +636,7 @@ private Q_SLOTS:
         QVERIFY(!View()->indexAt(below).isValid());
         QContextMenuEvent event(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
         QCoreApplication::sendEvent(viewport, &event);
-        QCOMPARE(MainTreeView().SelectedNode(), Tree().SubIndex(1, 0));
+        QCOMPARE(F.MainTree().SelectedNode(), Tree().SubIndex(1, 0));
         QVERIFY(!F.Child<QMenu>("pmChannels")->isVisible() &&
                 !F.Child<QMenu>("pmSubChannels")->isVisible());
     }

@@ -149,7 +149,7 @@ private Q_SLOTS:
         F->Document().LoadChannelList(path);
         ForceCodePage(codePage);
         QCOMPARE(Settings().ForcedCodePage, codePage.toInt());
-        MainTreeView().Select(F.Tree().NodeIndex(0));
+        F.MainTree().Select(F.Tree().NodeIndex(0));
 
         QString shown;
         bool closed = false;
@@ -217,7 +217,7 @@ private Q_SLOTS:
         F->Document().LoadChannelList(path);
         ForceCodePage(codePage);
         F.Tree().CheckNode(0);
-        MainTreeView().Select(F.Tree().NodeIndex(0));
+        F.MainTree().Select(F.Tree().NodeIndex(0));
         const TChannel* channel = F->Channels().Channel(0);
         const auto fieldText = [channel, field] {
             return field == 0   ? channel->Root()

@@ -54,13 +54,17 @@ const std::map<QString, TMakeWindow>& Windows() {
         {QStringLiteral("frmApplyOrder"),
          [](TfrmMain& main) { return std::make_unique<TfrmApplyOrder>(&main); }},
         {QStringLiteral("frmChecking"),
-         [](TfrmMain& main) { return std::make_unique<TfrmChecking>(&main); }},
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmChecking>(main.SelectionHost(), &main);
+         }},
         {QStringLiteral("frmGoTo"),
-         [](TfrmMain& main) { return std::make_unique<TfrmGoTo>(&main); }},
+         [](TfrmMain& main) { return std::make_unique<TfrmGoTo>(main.SelectionHost(), &main); }},
         {QStringLiteral("frmSearch"),
-         [](TfrmMain& main) { return std::make_unique<TfrmSearch>(&main); }},
+         [](TfrmMain& main) { return std::make_unique<TfrmSearch>(main.SelectionHost(), &main); }},
         {QStringLiteral("frmCheckCategories"),
-         [](TfrmMain& main) { return std::make_unique<TfrmCheckCategories>(&main); }},
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmCheckCategories>(main.SelectionHost(), &main);
+         }},
         {QStringLiteral("frmFolders"),
          [](TfrmMain& main) { return std::make_unique<TfrmFolders>(&main); }},
         {QStringLiteral("frmSettings"),

@@ -57,9 +57,7 @@ public:
             qFatal("cannot write the test list");
         Doc.SetTreeSelection(&Selection);
         Doc.LoadChannelList(FileName);
-        SetMainTreeView(Doc.MainTree());
     }
-    ~TEditFixture() { SetMainTreeView(TChannelTree()); }
 
     TChannelTreeModel& Tree() { return Doc.Tree(); }
 

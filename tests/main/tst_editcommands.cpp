@@ -2,6 +2,7 @@
 #include "main/EditFixture.h"
 
 #include "channels/UChannelUtils.h"
+#include "document/UWorkspace.h"
 #include "main/UEditCommands.h"
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
@@ -541,7 +542,9 @@ private Q_SLOTS:
 
     void bulkTicksActOnTheActiveTree() {
         TEditFixture f(MainsNamed("A B C D E F G H I J"));
-        TEditCommands commands(f.Doc);
+        TWorkspace workspace;
+        workspace.SetMainTree(f.Doc.MainTree());
+        TEditCommands commands(f.Doc, workspace);
         f.Tick("A D G");
         commands.InvertChecking();
         QCOMPARE(f.Tree().CheckedCount(), 7);
@@ -549,10 +552,10 @@ private Q_SLOTS:
 
         // While another tree is the active one, the main tree is left alone.
         TChannelTreeModel other;
-        SetActiveTreeView(TChannelTree{&other, nullptr});
+        workspace.SetActiveTree(TChannelTree{&other, nullptr});
         commands.UncheckAll();
         QCOMPARE(f.Tree().CheckedCount(), 7);
-        SetActiveTreeView(f.Doc.MainTree());
+        workspace.SetActiveTree(f.Doc.MainTree());
         commands.UncheckAll();
         QCOMPARE(f.Tree().CheckedCount(), 0);
         commands.CheckAll();

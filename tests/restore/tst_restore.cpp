@@ -5,6 +5,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "help/UMyHelp.h"
 #include "main/UEditCommands.h"
 #include "main/UMain.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QString status, firstText, childText;
         bool activeWasRestoreTree = false;
         QVERIFY(RunRestore([&](TfrmRestore& window) {
-            activeWasRestoreTree = ActiveTreeView() == window.Tree();
+            activeWasRestoreTree = F.ActiveTree() == window.Tree();
             listed = NamesOf(window.Model());
             status = Child<QLabel>(&window, "StatusPanel0")->text();
             firstText = window.Model().NodeIndex(0).data().toString();
@@ -140,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(Tree().NodeIndex(2).data().toString().startsWith(u"[2] D"_qs));
         QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), u"Checked: 1"_qs);
         QVERIFY(F->Document().IsModified());
-        QVERIFY(ActiveTreeView() == MainTreeView());
+        QVERIFY(F.ActiveTree() == F.MainTree());
     }
 
     void channelsOfTheDeletedFileAreListedUnticked() {
@@ -256,7 +257,7 @@ private Q_SLOTS:
             statuses << Child<QLabel>(&window, "StatusPanel0")->text();
             QVERIFY(Trigger(&window, QStringLiteral("actUncheckAll"), {.ProcessEvents = false}));
             statuses << Child<QLabel>(&window, "StatusPanel0")->text();
-            restoreCount = RestoreCheckedCount();
+            restoreCount = F.Workspace().RestoreCheckedCount();
             window.tiEnabledTimer();
             restoreEnabledWithoutTicks =
                 Child<QAction>(&window, "actRestore")->isEnabled() ||
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(!restoreEnabledWithoutTicks);
         QVERIFY(propertiesEnabled);
         QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), mainPanel);
-        QCOMPARE(CheckedCount(), 1);
+        QCOMPARE(F.CheckedCount(), 1);
     }
 
     void mainWindowCommandsActOnTheRestoreTree() {
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(bookmarked);
         QCOMPARE(afterJump, 0);
         QCOMPARE(NamesOf(Tree()), (QStringList{u"D"_qs, u"E"_qs}));
-        QCOMPARE(CheckedCount(), 0);
+        QCOMPARE(F.CheckedCount(), 0);
     }
 
     void ownSelectionWindowsKeepTheMainOnesRemembered_data() {
@@ -369,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(size.width(), 450);
         QCOMPARE(Settings().frmRestoreClientWidth, 470);
         QCOMPARE(Settings().frmRestoreClientHeight, 400);
-        QVERIFY(ActiveTreeView() == MainTreeView());
+        QVERIFY(F.ActiveTree() == F.MainTree());
     }
 };
 

@@ -8,7 +8,9 @@
 #include "common/SeamFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "document/UWorkspace.h"
 #include "restore/URestore.h"
+#include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<QTemporaryDir> FTemp;
     std::unique_ptr<TDialogPrompt> FPrompt;
     std::unique_ptr<TChannelDocument> FDocument;
+    TWorkspace FWorkspace;
+    TSelectionHost FSelection{FWorkspace};
     // What the host was asked.
     QStringList FCalls;
     std::vector<TChannel*> FRestored;
@@ -105,7 +109,7 @@ private Q_SLOTS:
         FPrompt = std::make_unique<TDialogPrompt>();
         FDocument = std::make_unique<TChannelDocument>(*FPrompt);
         FDocument->LoadChannelList(list);
-        FWindow = std::make_unique<TfrmRestore>(*FDocument, Host());
+        FWindow = std::make_unique<TfrmRestore>(*FDocument, FSelection, Host());
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
         QCOMPARE(FWindow->Model().TopCount(), 2);

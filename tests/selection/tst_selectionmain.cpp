@@ -59,7 +59,7 @@ class TestSelectionMain : public QObject {
     TChannelTreeModel& Tree() const { return F->Tree(); }
     QString Ticked() const { return F.TickedNames(); }
     int SelectedRow() const {
-        const QModelIndex node = MainTreeView().SelectedNode();
+        const QModelIndex node = F.MainTree().SelectedNode();
         return node.isValid() ? Tree().GetActualChannelNo(node) : -1;
     }
     void Load() {
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(F.Open());
         Load();
         F->UpdateActions();
-        MainTreeView().Select(Tree().NodeIndex(0));
+        F.MainTree().Select(Tree().NodeIndex(0));
 
         // Check by properties: the view command follows the window both ways.
         QVERIFY(Trigger("actChecking"));
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
         // The main window's GoTo window: its "Checked (F12)" box is hidden, so F12 goes on
         // to the main window like any key and ticks nothing.
-        MainTreeView().Select(Tree().NodeIndex(0));
+        F.MainTree().Select(Tree().NodeIndex(0));
         QVERIFY(Trigger("actGoTo"));
         TfrmGoTo* goTo = F->GoToWindow();
         QVERIFY(QTest::qWaitForWindowExposed(goTo));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(Trigger("actViewGoTo"));
 
         // The check window passes every key on to the main window.
-        MainTreeView().Select(Tree().NodeIndex(0));
+        F.MainTree().Select(Tree().NodeIndex(0));
         QVERIFY(Trigger("actChecking"));
         TfrmChecking* checking = F->CheckingWindow();
         QVERIFY(QTest::qWaitForWindowExposed(checking));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         Tree().CheckNode(1);
         TEditCommands(F->Document(), &F.Main()).DeleteChecked();
         F->UpdateActions();
-        MainTreeView().Select(Tree().NodeIndex(0));
+        F.MainTree().Select(Tree().NodeIndex(0));
         QVERIFY(Trigger("actGoTo"));
         TfrmGoTo* goTo = F->GoToWindow();
         QVERIFY(Child<QPushButton>(goTo, "btnNextTV")->isEnabled());
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(restored->Ran());
         QVERIFY(!nextTVDuring);
         // Closed again: the buttons are those of the main tree's selection.
-        QVERIFY(ActiveTreeView() == MainTreeView());
+        QVERIFY(F.ActiveTree() == F.MainTree());
         QCOMPARE(SelectedRow(), 0);
         QVERIFY(Child<QPushButton>(goTo, "btnNextTV")->isEnabled());
         QVERIFY(Child<QPushButton>(goTo, "btnNextRadio")->isEnabled());

@@ -4,6 +4,7 @@
 #include "common/GuiTest.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UWorkspace.h"
 #include "selection/UCheckCategories.h"
 #include "selection/UChecking.h"
 #include "selection/UGoTo.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -123,19 +125,22 @@ class TestSelectionWindows : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TTreeFixture> FMain;
+    // What a main window would hand its windows: its trees, its callbacks, its GoTo window.
+    std::unique_ptr<TWorkspace> FWorkspace;
+    std::unique_ptr<TSelectionHost> FHost;
 
     TTreeFixture& MainFixture() { return *FMain; }
 
 private Q_SLOTS:
     void init() {
         ResetSettings();
-        SetSelectionHost({});
         FMain = std::make_unique<TTreeFixture>();
+        FWorkspace = std::make_unique<TWorkspace>();
+        FHost = std::make_unique<TSelectionHost>(*FWorkspace);
     }
     void cleanup() {
-        SetActiveTreeView({});
-        SetMainTreeView({});
-        SetMainGoToWindow(nullptr);
+        FHost.reset();
+        FWorkspace.reset();
         FMain.reset();
     }
 
@@ -146,6 +151,7 @@ private Q_SLOTS:
     void categoriesWindowChecksTheChosenRootOnly();
     void goToButtonsMatchWhatAJumpFinds();
     void goToStartsFromTheParentOfASubChannel();
+    void twoWorkspacesJumpAndTickInTheirOwnTrees();
     void goToCheckedBoxAndF12();
     void searchSelectsFirstMatchAndSteps();
     void searchIgnoresCaseOfAsciiLettersOnly();
@@ -163,9 +169,9 @@ void TestSelectionWindows::checkingWindowTicksByClickAndSpaceAndResetsAfterCheck
     f.List.Add(
         Channel(QStringLiteral("cable")).TunerType(ttCable).Video().VideoFormat(0).Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
 
-    TfrmChecking window;
+    TfrmChecking window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTreeWidget* tree = Child<QTreeWidget>(&window, "tvChecking");
@@ -219,13 +225,13 @@ void TestSelectionWindows::checkingWindowLanguageBoxAndPlace() {
     f.List.Add(Channel(QStringLiteral("none")).Video().Channel());
     f.List.Add(Channel(QStringLiteral("DEU")).Video().Language("DEU").Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     Settings().frmCheckingLeft = 40;
     Settings().frmCheckingTop = 50;
     Settings().frmCheckingClientWidth = 333;
     Settings().frmCheckingClientHeight = 444;
 
-    TfrmChecking window;
+    TfrmChecking window(*FHost);
     QList<bool> shown;
     connect(&window, &TfrmChecking::VisibilityChanged, this,
             [&shown](bool visible) { shown.append(visible); });
@@ -261,15 +267,15 @@ void TestSelectionWindows::checkingWindowModalInstanceActsOnItsTreeOnly() {
     TTreeFixture& f = MainFixture();
     f.List.Add(Channel(QStringLiteral("mainTV")).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     TTreeFixture restore;
     restore.List.Add(Channel(QStringLiteral("restoreTV")).Video().Channel());
     restore.List.Add(Channel(QStringLiteral("restoreRadio")).Video(false).Channel());
     restore.Build();
-    SetActiveTreeView(restore.Tree());
+    FWorkspace->SetActiveTree(restore.Tree());
     Settings().frmCheckingVisible = true;
 
-    TfrmChecking window;
+    TfrmChecking window(*FHost);
     const auto ran = WhenModal([&window](QWidget* modal) {
         QCOMPARE(modal, &window);
         window.ItemOf(cpTV)->setCheckState(0, Qt::Checked);
@@ -290,17 +296,15 @@ void TestSelectionWindows::checkingWindowPassesJumpKeysOn() {
         f.List.Add(Channel(QLatin1String(name)).Video().Channel());
     f.Build();
     f.Model.ChannelAt(2)->IsBookMarked = true;
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Select(0);
 
     QList<int> keys;
-    TSelectionHost host;
-    host.FormKeyDown = [&keys](QKeyEvent* event) {
+    FHost->OnFormKeyDown = [&keys](QKeyEvent* event) {
         keys.append(event->key());
         return event->key() == Qt::Key_F4;
     };
-    SetSelectionHost(host);
-    TfrmChecking window;
+    TfrmChecking window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Child<QTreeWidget>(&window, "tvChecking")->setFocus();
@@ -316,7 +320,7 @@ void TestSelectionWindows::checkingWindowPassesJumpKeysOn() {
     QVERIFY(window.isVisible());
 
     // Without a main window the jump keys still jump.
-    SetSelectionHost({});
+    FHost->OnFormKeyDown = nullptr;
     QTest::keyClick(Child<QTreeWidget>(&window, "tvChecking"), Qt::Key_F4);
     QCOMPARE(f.SelectedRow(), 2);
 }
@@ -336,11 +340,11 @@ void TestSelectionWindows::categoriesWindowChecksTheChosenRootOnly() {
     add("ASTRA", "Music", "a3");
     add("Hotbird", "Sport", "h2");
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     Settings().frmCheckCategoriesClientWidth = 300;
     Settings().frmCheckCategoriesClientHeight = 320;
 
-    TfrmCheckCategories window;
+    TfrmCheckCategories window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.size(), QSize(300, 320));
@@ -396,9 +400,9 @@ void TestSelectionWindows::goToButtonsMatchWhatAJumpFinds() {
     f.Build();
     f.Model.ChannelAt(3)->IsBookMarked = true;
     f.Model.CheckNode(4);
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
 
-    TfrmGoTo window;
+    TfrmGoTo window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Nothing selected: nothing to jump from.
@@ -432,6 +436,53 @@ void TestSelectionWindows::goToButtonsMatchWhatAJumpFinds() {
     QCOMPARE(Child<QPushButton>(&window, "btnPrevTV")->text(), QStringLiteral("Ctrl+F7"));
 }
 
+// Two main windows side by side: each one's windows act on its own trees only, and a restore
+// tree that goes away hands the active place back to the main tree.
+void TestSelectionWindows::twoWorkspacesJumpAndTickInTheirOwnTrees() {
+    TTreeFixture& first = MainFixture();
+    TTreeFixture second;
+    for (TTreeFixture* f : {&first, &second}) {
+        BuildJumpList(*f);
+        f->Select(0);
+    }
+    FWorkspace->SetMainTree(first.Tree());
+    TWorkspace otherWorkspace;
+    otherWorkspace.SetMainTree(second.Tree());
+    TSelectionHost otherHost(otherWorkspace);
+
+    TfrmGoTo firstGoTo(*FHost);
+    TfrmGoTo secondGoTo(otherHost);
+    for (TfrmGoTo* window : {&firstGoTo, &secondGoTo}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    // F4 twice in the first: the next two bookmarks there, the second list stays put.
+    QTest::keyClick(&firstGoTo, Qt::Key_F4);
+    QTest::keyClick(&firstGoTo, Qt::Key_F4);
+    QCOMPARE(first.SelectedRow(), 4);
+    QCOMPARE(second.SelectedRow(), 0);
+    // F12 in the second's modal-style box ticks the second's node only.
+    secondGoTo.SetCheckedBoxVisible(true);
+    QTest::keyClick(&secondGoTo, Qt::Key_F12);
+    QVERIFY(second.Model.IsNodeChecked(0));
+    QVERIFY(!first.Model.IsNodeChecked(0));
+    QCOMPARE(otherWorkspace.CheckedCount(), 3);
+    QCOMPARE(FWorkspace->CheckedCount(), 2);
+
+    // A restore tree made active and then taken away leaves the main tree active.
+    TTreeFixture restore;
+    restore.List.Add(Channel(QStringLiteral("gone")).Channel());
+    restore.Build();
+    QSignalSpy changes(&otherWorkspace, &TWorkspace::ActiveTreeChanged);
+    otherWorkspace.SetRestoreTree(restore.Tree());
+    otherWorkspace.SetActiveTree(restore.Tree());
+    QVERIFY(!otherWorkspace.IsMainTreeActive());
+    otherWorkspace.SetRestoreTree({});
+    QVERIFY(otherWorkspace.IsMainTreeActive());
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(FWorkspace->IsMainTreeActive());
+}
+
 void TestSelectionWindows::goToStartsFromTheParentOfASubChannel() {
     TTreeFixture& f = MainFixture();
     f.List.Add(Channel(QStringLiteral("a")).Video().Channel());
@@ -439,10 +490,10 @@ void TestSelectionWindows::goToStartsFromTheParentOfASubChannel() {
     f.List.Add(Channel(QStringLiteral("b-track")).SubChannel().Video().Channel());
     f.List.Add(Channel(QStringLiteral("c")).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.View.expandAll();
 
-    TfrmGoTo window;
+    TfrmGoTo window(*FHost);
     window.SetCheckedBoxVisible(true);
     f.Select(1, 0);
     window.show();
@@ -468,16 +519,16 @@ void TestSelectionWindows::goToCheckedBoxAndF12() {
     for (const char* name : {"a", "b", "c"})
         f.List.Add(Channel(QLatin1String(name)).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Model.CheckNode(1);
     f.Select(1);
     Settings().frmGoToLeft = 30;
     Settings().frmGoToTop = 40;
 
     // The main window's own instance: no tick box, F12 ticks nothing.
-    TfrmGoTo own;
+    TfrmGoTo own(*FHost);
     own.SetCheckedBoxVisible(false);
-    SetMainGoToWindow(&own);
+    FHost->SetGoToWindow(&own);
     own.show();
     QVERIFY(QTest::qWaitForWindowExposed(&own));
     QVERIFY(Settings().frmGoToVisible);
@@ -488,7 +539,7 @@ void TestSelectionWindows::goToCheckedBoxAndF12() {
     // A tick made elsewhere reaches the buttons through UpdateGoToWindow.
     QVERIFY(!Child<QPushButton>(&own, "btnNextChecked")->isEnabled());
     f.Model.CheckNode(2);
-    UpdateGoToWindow();
+    FHost->UpdateGoToWindow();
     QVERIFY(Child<QPushButton>(&own, "btnNextChecked")->isEnabled());
     Child<QPushButton>(&own, "btnClose")->click();
     QVERIFY(!Settings().frmGoToVisible);
@@ -497,7 +548,7 @@ void TestSelectionWindows::goToCheckedBoxAndF12() {
     // Another window's modal instance shows the box; F12 ticks and unticks by it, and the
     // remembered visibility of the main window's instance stays as it was.
     Settings().frmGoToVisible = true;
-    TfrmGoTo modal;
+    TfrmGoTo modal(*FHost);
     modal.SetCheckedBoxVisible(true);
     const auto ran = WhenModal([&modal, &f](QWidget*) {
         QVERIFY(Child<QCheckBox>(&modal, "chbChecked")->isVisible());
@@ -528,13 +579,13 @@ void TestSelectionWindows::searchSelectsFirstMatchAndSteps() {
     f.List.Add(Channel(QStringLiteral("Erste HD")).Video().Channel());
     f.List.Add(Channel(QStringLiteral("arte")).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Model.CheckNode(2);
     f.Select(3);
     Settings().frmSearchLeft = 15;
     Settings().frmSearchTop = 25;
 
-    TfrmSearch window;
+    TfrmSearch window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.pos(), QPoint(15, 25));
@@ -596,10 +647,10 @@ void TestSelectionWindows::searchIgnoresCaseOfAsciiLettersOnly() {
     f.List.Add(Channel(QStringLiteral("\u00c9COLE TV")).Video().Channel());
     f.List.Add(Channel(QStringLiteral("news")).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Select(0);
 
-    TfrmSearch window;
+    TfrmSearch window(*FHost);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Child<QLineEdit>(&window, "edtChannelName")->setText(QStringLiteral("\u00c9cole"));
@@ -657,14 +708,14 @@ void TestSelectionWindows::jumpKeysMoveTheSelectionAtEveryPress() {
     QFETCH(QList<int>, rows);
     TTreeFixture& f = MainFixture();
     BuildJumpList(f);
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Select(start);
 
     std::unique_ptr<QDialog> dialog;
     if (window == QLatin1String("GoTo"))
-        dialog = std::make_unique<TfrmGoTo>();
+        dialog = std::make_unique<TfrmGoTo>(*FHost);
     else
-        dialog = std::make_unique<TfrmChecking>();
+        dialog = std::make_unique<TfrmChecking>(*FHost);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QCOMPARE(PressEach<int>(*dialog, presses, [&f] { return f.SelectedRow(); }), rows);
@@ -680,13 +731,13 @@ void TestSelectionWindows::jumpKeysMoveTheSelectionAtEveryPress() {
 void TestSelectionWindows::goToF12TicksAtEveryPressInAModalInstance() {
     TTreeFixture& f = MainFixture();
     BuildJumpList(f);
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Model.UncheckNode(3);
     f.Model.UncheckNode(6);
     f.Select(2);
 
     // The modal instance another window opens, with its "Checked (F12)" box.
-    TfrmGoTo window;
+    TfrmGoTo window(*FHost);
     window.SetCheckedBoxVisible(true);
     QStringList ticked;
     QList<bool> box;
@@ -715,10 +766,10 @@ void TestSelectionWindows::searchKeysStepAtEveryPress() {
          {"Das Erste", "ZDF", "Erste HD", "arte", "Erster Kanal", "Sport", "erste Wahl"})
         f.List.Add(Channel(QString::fromLatin1(name)).Video().Channel());
     f.Build();
-    SetMainTreeView(f.Tree());
+    FWorkspace->SetMainTree(f.Tree());
     f.Select(5);
 
-    TfrmSearch window;
+    TfrmSearch window(*FHost);
     const auto ran = WhenModal([&](QWidget* modal) {
         QCOMPARE(modal, &window);
         Child<QLineEdit>(&window, "edtChannelName")->setFocus();

@@ -3,8 +3,8 @@
 #include "platform/UCodePages.h"
 #include "settings/UCodePage.h"
 #include "settings/USettings.h"
+#include "settings/USettingsHelpPages.h"
 #include "settings/USettingsWindow.h"
-#include "settings/UShowHelpHook.h"
 #include "ui/UMessages.h"
 #include "viewer/UViewerStartup.h"
 
@@ -42,16 +42,17 @@ class TestSettingsWindows : public QObject {
 
     QList<int> FHelpPages;
 
+    template <typename TDialog> void RecordHelp(TDialog& dialog) {
+        connect(&dialog, &TDialog::HelpRequested, this,
+                [this](int page) { FHelpPages.append(page); });
+    }
+
 private Q_SLOTS:
     void init() {
         Seam.Init();
         FHelpPages.clear();
-        ShowHelpPageHook = [this](int page) { FHelpPages.append(page); };
     }
-    void cleanup() {
-        ShowHelpPageHook = nullptr;
-        Seam.Cleanup();
-    }
+    void cleanup() { Seam.Cleanup(); }
 
     void settingsShowsRecordWithOKDisabled() {
         Settings().DoInfoFileSaved = false;
@@ -166,6 +167,7 @@ private Q_SLOTS:
 
     void settingsHelpByButtonAndF1() {
         TfrmSettings dialog;
+        RecordHelp(dialog);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Child<QPushButton>(&dialog, "btnHelp")->click();
@@ -312,6 +314,7 @@ private Q_SLOTS:
         const TSettings before = Settings();
         for (bool byEscape : {false, true}) {
             TfrmCodePage dialog;
+            RecordHelp(dialog);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             Child<QRadioButton>(&dialog, "rbSystemCodePage")->click();

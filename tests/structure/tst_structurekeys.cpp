@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(Structure()->isVisible());
         Structure()->expandAll();
         // The main tree's selection stays on D throughout: the keys act on the structure's node.
-        MainTreeView().Select(Tree().NodeIndex(3));
+        F.MainTree().Select(Tree().NodeIndex(3));
         Structure()->setFocus();
         QTRY_VERIFY(Structure()->hasFocus());
     }
@@ -86,7 +86,7 @@ private Q_SLOTS:
                                        QStringLiteral("[1] B"), QStringLiteral("[1] B"),
                                        QStringLiteral("Sport"), QStringLiteral("Sport")}));
         QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), QStringLiteral("Checked: 2"));
-        QCOMPARE(MainTreeView().SelectedNode(), Tree().NodeIndex(3));
+        QCOMPARE(F.MainTree().SelectedNode(), Tree().NodeIndex(3));
     }
 
     void rootAndCategoryNodesTickNothing() {

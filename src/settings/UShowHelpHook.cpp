@@ -1,8 +1,0 @@
-#include "settings/UShowHelpHook.h"
-
-std::function<void(int)> ShowHelpPageHook;
-
-void CallShowHelpPage(int page) {
-    if (ShowHelpPageHook)
-        ShowHelpPageHook(page);
-}
