@@ -36,6 +36,7 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void cleanup();
 
     void shippedPagesAreReadableRtf();
+    void germanPagesReadLikeTheirEnglishOnes_data();
+    void germanPagesReadLikeTheirEnglishOnes();
     void installWritesMissingPagesOnly();
     void installPrefersThePagesInstalledBesideTheProgram_data();
     void installPrefersThePagesInstalledBesideTheProgram();
@@ -148,6 +151,66 @@ void TestHelpWindows::shippedPagesAreReadableRtf() {
                      doc.Paragraphs[0].Runs[0].Bold,
                  qPrintable(name));
     }
+}
+
+void TestHelpWindows::germanPagesReadLikeTheirEnglishOnes_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : HelpPageNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The German pages are ASCII with code-page 1252 escapes, as the header declares: a page saved
+// in UTF-8 by an editor, a wrong escape or a lost heading shows here, not in front of a user.
+void TestHelpWindows::germanPagesReadLikeTheirEnglishOnes() {
+    QFETCH(QString, name);
+    const QByteArray english = ReadWholeFile(u":/help/Language/English/"_s + name + u".rtf"_s);
+    const QByteArray german = ReadWholeFile(u":/help/Language/German/"_s + name + u".rtf"_s);
+    QVERIFY(!english.isEmpty());
+    QVERIFY(LooksLikeRtf(german));
+    QVERIFY2(std::none_of(german.begin(), german.end(), [](char c) { return (c & 0x80) != 0; }),
+             "a letter outside ASCII instead of its escape");
+
+    const auto headings = [](const TRtfDocument& doc) {
+        int count = 0;
+        for (const TRtfParagraph& paragraph : doc.Paragraphs) {
+            if (!paragraph.Runs.empty() && paragraph.Runs[0].Bold &&
+                (paragraph.Runs[0].FontSizeHalfPoints == 22 ||
+                 paragraph.Runs[0].FontSizeHalfPoints == 26))
+                ++count;
+        }
+        return count;
+    };
+    const TRtfDocument germanDoc = ParseRtf(german);
+    QVERIFY(headings(germanDoc) > 0);
+    QCOMPARE(headings(germanDoc), headings(ParseRtf(english)));
+
+    const QString text = germanDoc.PlainText();
+    QVERIFY(!text.contains(u'\\'));
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    // A letter the reader cannot decode would come out as '?'; the page's own questions stay.
+    QCOMPARE(text.count(u'?'), german.count('?'));
+    struct TEscape {
+        const char* Escape;
+        QChar Letter;
+    };
+    const TEscape escapes[] = {{"\\'e4", u'\u00e4'}, {"\\'f6", u'\u00f6'}, {"\\'fc", u'\u00fc'},
+                               {"\\'c4", u'\u00c4'}, {"\\'d6", u'\u00d6'}, {"\\'dc", u'\u00dc'},
+                               {"\\'df", u'\u00df'}, {"\\'84", u'\u201e'}, {"\\'93", u'\u201c'},
+                               {"\\'96", u'\u2013'}, {"\\'95", u'\u2022'}};
+    qsizetype umlauts = 0;
+    qsizetype escaped = 0;
+    for (const TEscape& escape : escapes) {
+        const qsizetype inFile = german.count(escape.Escape);
+        // The list bullets (\bullet) give the same character as the escape.
+        const qsizetype bullets = escape.Letter == u'\u2022' ? german.count("\\bullet") : 0;
+        QCOMPARE(text.count(escape.Letter), inFile + bullets);
+        escaped += inFile;
+        if (escape.Letter.isLetter())
+            umlauts += inFile;
+    }
+    QVERIFY2(umlauts > 0, "a German page without one umlaut or sharp s");
+    // Every escape on the page is one of the characters above.
+    QCOMPARE(german.count("\\'"), escaped);
 }
 
 void TestHelpWindows::installWritesMissingPagesOnly() {
