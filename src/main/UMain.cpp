@@ -3,6 +3,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelUtils.h"
 #include "channels/UChannels.h"
+#include "channels/UCodePageGuess.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelIdentity.h"
 #include "document/UChannelTreeModel.h"
@@ -14,6 +15,7 @@
 #include "icons/UIcons.h"
 #include "iptv/UMakeIPTVXepg.h"
 #include "main/UApplyOrderWindow.h"
+#include "main/UCodePageBar.h"
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
 #include "main/UMainCommands.h"
@@ -235,7 +237,18 @@ void TfrmMain::ConnectCommands() {
     });
     connect(doc, &TChannelDocument::ModifiedChanged, this, &TfrmMain::UpdateActions);
     connect(doc, &TChannelDocument::LoadingStarted, this, [this] { tiEnabled->stop(); });
-    connect(doc, &TChannelDocument::LoadingFinished, this, [this] { tiEnabled->start(); });
+    connect(doc, &TChannelDocument::LoadingFinished, this, [this] {
+        tiEnabled->start();
+        CheckNameCodePage();
+    });
+    connect(FCodePageBar, &TCodePageBar::UseRequested, this, [this](int codePage) {
+        TSettings& s = Settings();
+        s.CodepageIndex = 1;
+        s.ForcedCodePage = codePage;
+        NameCodePageChanged();
+    });
+    connect(FCodePageBar, &TCodePageBar::KeepRequested, this,
+            [this] { FCodePageKeptFor = FileName(); });
 
     connect(tvChannels, &TChannelTreeView::NavigationKeyReleased, this,
             &TfrmMain::UpdateChannelInfoAndWindows);
@@ -402,6 +415,24 @@ void TfrmMain::UpdateUndoCaptions() {
 
 void TfrmMain::ChangeTreeViewNames() {
     Tree().ChangeTreeViewNames();
+}
+
+void TfrmMain::CheckNameCodePage() {
+    if (FileName().isEmpty() || FileName() == FCodePageKeptFor) {
+        FCodePageBar->hide();
+        return;
+    }
+    const TCodePageGuess guess = GuessNameCodePage(NamesBeyondAscii(Channels()), NameCodePage());
+    if (guess.CodePage == 0)
+        FCodePageBar->hide();
+    else
+        FCodePageBar->Offer(guess.CodePage);
+}
+
+void TfrmMain::NameCodePageChanged() {
+    ChangeTreeViewNames();
+    UpdateStructure();
+    UpdateChannelInfoAndWindows();
 }
 
 void TfrmMain::ShowCheckedCount() {
@@ -656,10 +687,13 @@ void TfrmMain::actSettingsExecute() {
 void TfrmMain::actCodepageExecute() {
     TfrmCodePage window(this);
     connect(&window, &TfrmCodePage::HelpRequested, this, [](int page) { ShowHelpPage(page); });
+    QList<QByteArray> names = NamesBeyondAscii(Channels(), 5);
+    for (int i = 0; names.size() < 5 && i < Channels().Count(); ++i)
+        names.append(Channels().Channel(i)->NameBytes());
+    window.SetPreviewNames(names);
     if (window.exec() == QDialog::Accepted) {
-        ChangeTreeViewNames();
-        UpdateStructure();
-        UpdateChannelInfoAndWindows();
+        FCodePageBar->hide();
+        NameCodePageChanged();
     }
 }
 

@@ -18,6 +18,7 @@ class QTimer;
 class QToolBar;
 class QTreeView;
 class TChannelDocument;
+class TCodePageBar;
 class TChannelTreeModel;
 class TChannelTreeView;
 class TChannel;
@@ -81,6 +82,10 @@ public:
     void RestoreChannels(const std::vector<TChannel*>& rc);
     void ChangeTreeViewNames();
     void ShowCheckedCount();
+    // Offers another code page when the open list's names read badly in the current one.
+    void CheckNameCodePage();
+    // The names' code page changed: every name shows again.
+    void NameCodePageChanged();
     // Every command's enabled state from the state of the trees and the list.
     void UpdateActions();
     // How often tiEnabled follows the viewer and the commands' states.
@@ -159,6 +164,9 @@ private:
     TStructureTreeView* tvStructure = nullptr;
     QTextEdit* reChannelInfo = nullptr;
     QSplitter* FSplitter = nullptr;
+    TCodePageBar* FCodePageBar = nullptr;
+    // The list for which the user chose to keep the code page in force.
+    QString FCodePageKeptFor;
     QToolBar* tbMain = nullptr;
     QToolBar* tbUndo = nullptr;
     QLabel* FStatusPanels[4] = {};

@@ -3,6 +3,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "icons/UIcons.h"
+#include "main/UCodePageBar.h"
 #include "main/UMainCommands.h"
 #include "main/UStructureTreeView.h"
 #include "structure/UStructure.h"
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 // The main window's parts: its commands, menus, tool bars, panes and status bar.
 
@@ -165,7 +167,16 @@ void TfrmMain::CreatePanes() {
     FSplitter->addWidget(tvChannels);
     FSplitter->addWidget(right);
     FSplitter->setStretchFactor(1, 1);
-    setCentralWidget(FSplitter);
+
+    // The code page offer sits above both panes and takes no room while hidden.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FCodePageBar = new TCodePageBar(central);
+    column->addWidget(FCodePageBar);
+    column->addWidget(FSplitter, 1);
+    setCentralWidget(central);
 }
 
 void TfrmMain::CreateStatusBar() {

@@ -1,14 +1,17 @@
 #include "settings/UCodePage.h"
 
 #include "platform/UCodePages.h"
+#include "settings/UCodePageNames.h"
 #include "settings/USettings.h"
 #include "settings/USettingsHelpPages.h"
 #include "ui/UMessages.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,7 +43,16 @@ TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
     edtCodePage->setAccessibleName(QStringLiteral("Force another Codepage:"));
     edtCodePage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCodePage));
-    edtCodePage->setMaximumWidth(120);
+    edtCodePage->setMaximumWidth(70);
+
+    cbCodePageName = new QComboBox(rgCodePage);
+    cbCodePageName->setObjectName(QStringLiteral("cbCodePageName"));
+    cbCodePageName->setAccessibleName(tr("Code page by name"));
+    for (const TNamedCodePage& page : NamedCodePages())
+        cbCodePageName->addItem(page.Name, page.CodePage);
+    cbCodePageName->setCurrentIndex(-1);
+    cbCodePageName->setMinimumContentsLength(14);
+    cbCodePageName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     // The two items share the height of the box, each on its own line.
     auto* items = new QGridLayout(rgCodePage);
@@ -50,6 +62,7 @@ TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
     items->addWidget(rbSystemCodePage, 0, 0, 1, 3);
     items->addWidget(rbForcedCodePage, 1, 0);
     items->addWidget(edtCodePage, 1, 1);
+    items->addWidget(cbCodePageName, 1, 2);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setCenterButtons(true);
@@ -78,6 +91,64 @@ TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
 
     connect(FItems, &QButtonGroup::idClicked, this, &TfrmCodePage::ControlChanged);
     connect(edtCodePage, &QLineEdit::textChanged, this, &TfrmCodePage::ControlChanged);
+    connect(edtCodePage, &QLineEdit::textChanged, this, &TfrmCodePage::NumberTyped);
+    connect(cbCodePageName, &QComboBox::activated, this, &TfrmCodePage::NameChosen);
+    NumberTyped();
+}
+
+void TfrmCodePage::SetPreviewNames(const QList<QByteArray>& names) {
+    FPreviewNames = names.mid(0, 5);
+    if (FPreviewNames.isEmpty())
+        return;
+    if (!lblPreview) {
+        lblPreview = new QLabel(this);
+        lblPreview->setObjectName(QStringLiteral("lblPreview"));
+        lblPreview->setTextFormat(Qt::PlainText);
+        lblPreview->setFrameShape(QFrame::StyledPanel);
+        lblPreview->setMargin(4);
+        lblPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, lblPreview);
+        const int lines = int(FPreviewNames.size()) + 1;
+        setFixedSize(width(), height() + lines * fontMetrics().lineSpacing() + 16);
+    }
+    UpdatePreview();
+}
+
+int TfrmCodePage::ChosenCodePage() const {
+    if (FItems->checkedId() == 0)
+        return SystemAnsiCodePage();
+    bool isNumber = false;
+    const int number = edtCodePage->text().toInt(&isNumber);
+    return isNumber && IsKnownCodePage(number) ? number : 0;
+}
+
+void TfrmCodePage::UpdatePreview() {
+    if (!lblPreview)
+        return;
+    const int codePage = ChosenCodePage();
+    if (codePage == 0) {
+        lblPreview->setText(tr("Names in this code page: (no code page chosen)"));
+        return;
+    }
+    QStringList lines{tr("Names in %1:").arg(CodePageDisplayName(codePage))};
+    for (const QByteArray& name : FPreviewNames)
+        lines.append(QStringLiteral("  ") + DecodeFromCodePage(name, codePage));
+    lblPreview->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmCodePage::NameChosen(int index) {
+    const int codePage = cbCodePageName->itemData(index).toInt();
+    if (codePage <= 0)
+        return;
+    rbForcedCodePage->setChecked(true);
+    edtCodePage->setText(QString::number(codePage));
+    ControlChanged();
+}
+
+void TfrmCodePage::NumberTyped() {
+    bool isNumber = false;
+    const int number = edtCodePage->text().toInt(&isNumber);
+    cbCodePageName->setCurrentIndex(isNumber ? cbCodePageName->findData(number) : -1);
 }
 
 void TfrmCodePage::FormShow() {
@@ -92,6 +163,7 @@ void TfrmCodePage::FormShow() {
 
 void TfrmCodePage::ControlChanged() {
     btnOK->setEnabled(true);
+    UpdatePreview();
 }
 
 void TfrmCodePage::btnOKClick() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 
 class QButtonGroup;
+class QComboBox;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +21,10 @@ class TfrmCodePage : public QDialog {
 public:
     explicit TfrmCodePage(QWidget* parent = nullptr);
 
+    // Names of the open list as stored; the window then shows the first of them as they read
+    // in the code page chosen, and grows to make room for them.
+    void SetPreviewNames(const QList<QByteArray>& names);
+
 Q_SIGNALS:
     // Help or F1: the page to show.
     void HelpRequested(int page);
@@ -24,6 +32,12 @@ Q_SIGNALS:
 private:
     void FormShow();
     void ControlChanged();
+    // The number box and the list of names follow each other.
+    void NameChosen(int index);
+    void NumberTyped();
+    // The code page the controls choose now, or 0 when the number box holds none.
+    int ChosenCodePage() const;
+    void UpdatePreview();
     void btnOKClick();
     void btnHelpClick();
 
@@ -32,6 +46,9 @@ private:
     QRadioButton* rbSystemCodePage = nullptr;
     QRadioButton* rbForcedCodePage = nullptr;
     QLineEdit* edtCodePage = nullptr;
+    QComboBox* cbCodePageName = nullptr;
+    QLabel* lblPreview = nullptr;
+    QList<QByteArray> FPreviewNames;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;

@@ -7,6 +7,7 @@
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 #include "main/UMain.h"
+#include "platform/UCodePages.h"
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -105,6 +109,102 @@ private Q_SLOTS:
         const QString copy = F.Path(QStringLiteral("copy.dat"));
         F->Document().SaveChannelList(copy, false);
         QCOMPARE(ReadWholeFile(copy), original);
+    }
+
+    // A Greek list opened while a Western code page is in force: the bar offers Greek, "Use"
+    // shows every name in Greek and changes no byte; "Keep" is remembered for that list.
+    void aListInAnotherCodePageIsOfferedItsOwn() {
+        Settings().CodepageIndex = 1;
+        Settings().ForcedCodePage = 1252;
+        const QStringList greek = {u"ΕΡΤ1"_s,      u"Σκάι"_s,    u"Άλφα"_s,
+                                   u"Ενημέρωση"_s, u"Ταινίες"_s, u"Βουλή Τηλεόραση"_s};
+        QList<TChannelRec> records;
+        for (const QString& name : greek)
+            records << TChannelRecBuilder()
+                           .NameBytes(EncodeToCodePage(name, 1253))
+                           .CategoryBytes(EncodeToCodePage(u"Ελληνικά"_s, 1253))
+                           .Root(u"Hotbird"_s)
+                           .Video();
+        const QString path = F.Path(u"gr.dat"_s);
+        const QByteArray original = MakeChannelFile(records);
+        QVERIFY(WriteWholeFile(path, original));
+
+        // Opened through the command, as the user does.
+        TDialogSeam::AddFileName(path);
+        QVERIFY(F.Trigger(u"actFileOpen"_s));
+        auto* bar = F.Child<QWidget>("pnlCodePageBar");
+        QVERIFY(bar->isVisible());
+        QVERIFY2(F.Child<QLabel>("lblCodePageMessage")->text().contains(u"Greek (1253)"_s),
+                 qPrintable(F.Child<QLabel>("lblCodePageMessage")->text()));
+        QVERIFY(!NodeText(1).contains(u"Σκάι"_s));
+        F.Child<QAbstractButton>("btnUseCodePage")->click();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(Settings().ForcedCodePage, 1253);
+        QVERIFY2(NodeText(1).startsWith(u"[1] Σκάι"_s), qPrintable(NodeText(1)));
+        QVERIFY(!F->Document().IsModified());
+        F->Document().SaveChannelList(F.Path(u"copy.dat"_s), false);
+        QCOMPARE(ReadWholeFile(F.Path(u"copy.dat"_s)), original);
+
+        // In its own code page the list is offered nothing.
+        TDialogSeam::AddFileName(path);
+        QVERIFY(F.Trigger(u"actFileOpen"_s));
+        QVERIFY(!bar->isVisible());
+
+        // Kept once, the list is not offered again; another list still is.
+        Settings().ForcedCodePage = 1252;
+        TDialogSeam::AddFileName(path);
+        QVERIFY(F.Trigger(u"actFileOpen"_s));
+        QVERIFY(bar->isVisible());
+        F.Child<QAbstractButton>("btnKeepCodePage")->click();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(Settings().ForcedCodePage, 1252);
+        TDialogSeam::AddFileName(path);
+        QVERIFY(F.Trigger(u"actFileOpen"_s));
+        QVERIFY(!bar->isVisible());
+        const QString other = F.Path(u"gr2.dat"_s);
+        QVERIFY(WriteWholeFile(other, original));
+        TDialogSeam::AddFileName(other);
+        QVERIFY(F.Trigger(u"actFileOpen"_s));
+        QVERIFY(bar->isVisible());
+    }
+
+    // The code page window offers the pages by name and previews the list's names.
+    void codePageWindowChoosesByNameWithAPreview() {
+        const QString path = F.Path(u"ru.dat"_s);
+        QVERIFY(WriteChannelFile(path, {TChannelRecBuilder()
+                                            .NameBytes(FirstCyrillic)
+                                            .Category(u"Cat"_s)
+                                            .Root(u"Root"_s)
+                                            .Video()}));
+        F->Document().LoadChannelList(path);
+        QString preview;
+        const auto modal = WhenModal(
+            [&preview](QWidget* w) {
+                auto* names = Child<QComboBox>(w, "cbCodePageName");
+                const int cyrillic = names->findData(1251);
+                QVERIFY(cyrillic >= 0);
+                QCOMPARE(names->itemText(cyrillic), u"Cyrillic (1251)"_s);
+                // Chosen with the keys, as from the list.
+                names->setFocus();
+                names->setCurrentIndex(cyrillic);
+                Q_EMIT names->activated(cyrillic);
+                QCOMPARE(Child<QLineEdit>(w, "edtCodePage")->text(), u"1251"_s);
+                QVERIFY(Child<QAbstractButton>(w, "rbForcedCodePage")->isChecked());
+                preview = Child<QLabel>(w, "lblPreview")->text();
+                // A number typed selects its name, or none.
+                Child<QLineEdit>(w, "edtCodePage")->setText(u"1253"_s);
+                QCOMPARE(names->currentData().toInt(), 1253);
+                Child<QLineEdit>(w, "edtCodePage")->setText(u"4711"_s);
+                QCOMPARE(names->currentIndex(), -1);
+                Child<QAbstractButton>(w, "btnCancel")->click();
+            },
+            {.Poll = true});
+        QVERIFY(F.Trigger(u"actCodepage"_s));
+        QVERIFY(modal->Ran());
+        QVERIFY2(preview.contains(u"Cyrillic (1251)"_s) &&
+                     preview.contains(u"\u041f\u0435\u0440\u0432\u044b\u0439"_s),
+                 qPrintable(preview));
+        QCOMPARE(Settings().CodepageIndex, 0);
     }
 
     void underUtf8ANameThatFittedMayNoLonger() {

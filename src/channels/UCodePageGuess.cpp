@@ -1,0 +1,294 @@
+#include "channels/UCodePageGuess.h"
+
+#include "channels/UChannel.h"
+#include "channels/UChannels.h"
+#include "platform/UCodePages.h"
+
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A tie keeps the current code page; among the others the scripts whose pages Western text
+// cannot be mistaken for come first, and the Latin pages, which read one another's letters
+// as plausible accents, last.
+constexpr int CandidateOrder[] = {1253, 1251, 1255, 1256, 874,  65001, 932, 949,
+                                  936,  950,  1254, 1257, 1250, 1258,  1252};
+
+// Below this many words with letters beyond ASCII the names say too little.
+constexpr int MinimumWords = 3;
+// How much better the suggestion must read, on the whole and on the words the two readings
+// tell apart.
+constexpr double MinimumGain = 0.1;
+constexpr double MinimumGainOnDifferingWords = 0.3;
+constexpr double MinimumSuggestedScore = 0.8;
+
+enum class TScript { None, Latin, Greek, Cyrillic, Hebrew, Arabic, Thai, Cjk, Other };
+
+TScript ScriptOf(QChar c) {
+    if (c.unicode() < 0x80)
+        return TScript::Latin;
+    switch (c.script()) {
+    case QChar::Script_Latin:
+        return TScript::Latin;
+    case QChar::Script_Greek:
+        return TScript::Greek;
+    case QChar::Script_Cyrillic:
+        return TScript::Cyrillic;
+    case QChar::Script_Hebrew:
+        return TScript::Hebrew;
+    case QChar::Script_Arabic:
+        return TScript::Arabic;
+    case QChar::Script_Thai:
+        return TScript::Thai;
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+        return TScript::Cjk;
+    default:
+        return TScript::Other;
+    }
+}
+
+QChar BaseLower(QChar c) {
+    const QString decomposed = c.decomposition();
+    const QChar base = decomposed.isEmpty() ? c : decomposed.front();
+    return base.toLower();
+}
+
+// How usual a letter beyond ASCII is in names of its script: the letters each language uses
+// often count fully, the rest of the script half, and the Latin letters that appear almost
+// only where another code page's letters were misread hardly at all.
+double LetterWeight(QChar c, TScript script) {
+    switch (script) {
+    case TScript::Latin: {
+        static const QString rare = u"ðþýªºÿµ"_s;
+        const QChar lower = c.toLower();
+        if (rare.contains(lower))
+            return 0.2;
+        static const QString common = u"áàâäãåçéèêëíìîïñóòôöõøúùûüßæœšžčćđłśźżąęńřěůőűğşıţășț"_s;
+        return common.contains(lower) ? 1.0 : 0.5;
+    }
+    case TScript::Greek: {
+        static const QString common = u"αειοντσςηρκπμλυ"_s;
+        return common.contains(BaseLower(c)) ? 1.0 : 0.5;
+    }
+    case TScript::Cyrillic: {
+        static const QString common = u"оеаинтсрвлкмдпуяыьзгбй"_s;
+        return common.contains(BaseLower(c)) ? 1.0 : 0.5;
+    }
+    default:
+        return 1.0;
+    }
+}
+
+bool IsSeparator(QChar c) {
+    if (c.unicode() < 0x80)
+        return !c.isLetterOrNumber();
+    static const QString typographic = u"«»„“”‘’–— "_s;
+    return c.isSpace() || typographic.contains(c);
+}
+
+bool IsUnreadable(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return c == QChar::ReplacementCharacter;
+    }
+}
+
+// How plausible one word is, 0 to 1; negative for a word with nothing beyond ASCII, which
+// reads the same in every code page and says nothing.
+double WordScore(QStringView word) {
+    TScript script = TScript::None;
+    int letters = 0;
+    int beyondAscii = 0;
+    double weights = 0;
+    bool previousLower = false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word[i];
+        if (IsUnreadable(c))
+            return 0;
+        if (c.isDigit()) {
+            previousLower = false;
+            continue;
+        }
+        // Vowel signs and points belong to the letter before them.
+        if (c.isMark())
+            continue;
+        if (!c.isLetter())
+            return c.unicode() < 0x80 ? 0.5 : 0.0;
+        const TScript own = ScriptOf(c);
+        if (own == TScript::Other || (script != TScript::None && own != script))
+            return 0;
+        script = own;
+        ++letters;
+        if (c.unicode() >= 0x80) {
+            // A capital beyond ASCII inside a word after a small letter is a misread letter.
+            if (c.isUpper() && previousLower)
+                return 0;
+            // The Greek final sigma only ends a word.
+            if (c == u'ς' && i + 1 < word.size() && word[i + 1].isLetter())
+                return 0;
+            ++beyondAscii;
+            weights += LetterWeight(c, script);
+        }
+        previousLower = c.isLower();
+    }
+    if (beyondAscii == 0)
+        return -1;
+    // Latin words are mostly plain letters: most of a word's letters accented is another
+    // script read as Latin.
+    if (script == TScript::Latin && beyondAscii >= 2 && beyondAscii * 2 > letters)
+        return 0;
+    return weights / beyondAscii;
+}
+
+// The scores of every word beyond ASCII in the names, read in one code page, in a fixed order
+// so that two readings can be compared word by word. Words are taken by their byte ranges,
+// which are the same in every single-byte reading; a name whose readings split differently
+// is compared as a whole.
+QList<double> WordScores(const QList<QByteArray>& names, int codePage) {
+    QList<double> scores;
+    for (const QByteArray& name : names) {
+        const QString text = DecodeFromCodePage(name, codePage);
+        qsizetype start = -1;
+        double nameTotal = 0;
+        int nameWords = 0;
+        const auto close = [&](qsizetype end) {
+            if (start < 0)
+                return;
+            const double score = WordScore(QStringView(text).mid(start, end - start));
+            if (score >= 0) {
+                nameTotal += score;
+                ++nameWords;
+            }
+            start = -1;
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (IsSeparator(text[i]))
+                close(i);
+            else if (start < 0)
+                start = i;
+        }
+        close(text.size());
+        if (nameWords > 0)
+            scores.append(nameTotal / nameWords);
+        else if (std::any_of(name.begin(), name.end(), [](char b) { return quint8(b) >= 0x80; }))
+            scores.append(0); // bytes beyond ASCII that read as no word at all
+    }
+    return scores;
+}
+
+// Bytes beyond ASCII that all form UTF-8 sequences are UTF-8: other text hardly ever does, while
+// a multi-byte Asian page reads almost any byte pairs as characters.
+bool IsAllUtf8(const QList<QByteArray>& names) {
+    for (const QByteArray& name : names) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(name);
+        if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+            return false;
+    }
+    return !names.isEmpty();
+}
+
+double Mean(const QList<double>& values) {
+    if (values.isEmpty())
+        return 0;
+    double total = 0;
+    for (double v : values)
+        total += v;
+    return total / double(values.size());
+}
+
+} // namespace
+
+QList<int> GuessableCodePages() {
+    QList<int> pages;
+    for (int page : CandidateOrder)
+        if (IsKnownCodePage(page))
+            pages.append(page);
+    return pages;
+}
+
+double NameReadingScore(const QList<QByteArray>& names, int codePage) {
+    return Mean(WordScores(names, codePage));
+}
+
+TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCodePage) {
+    TCodePageGuess guess;
+    const QList<double> current = WordScores(names, currentCodePage);
+    guess.CurrentScore = Mean(current);
+    if (current.size() < MinimumWords)
+        return guess;
+
+    const bool utf8 = IsAllUtf8(names);
+    if (utf8 && currentCodePage == 65001)
+        return guess;
+    int bestPage = 0;
+    QList<double> best;
+    double bestScore = guess.CurrentScore;
+    for (int page : GuessableCodePages()) {
+        if (utf8 != (page == 65001))
+            continue;
+        if (page == currentCodePage)
+            continue;
+        QList<double> scores = WordScores(names, page);
+        // A reading that loses names (a multi-byte page that swallows them) is not compared.
+        if (scores.size() != current.size())
+            continue;
+        const double score = Mean(scores);
+        if (score > bestScore) {
+            bestScore = score;
+            bestPage = page;
+            best = std::move(scores);
+        }
+    }
+    if (bestPage == 0 || bestScore < MinimumSuggestedScore ||
+        bestScore < guess.CurrentScore + MinimumGain)
+        return guess;
+
+    // On the names the two readings tell apart, the suggestion must read clearly better.
+    double currentDiffering = 0;
+    double bestDiffering = 0;
+    int differing = 0;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current[i] == best[i])
+            continue;
+        currentDiffering += current[i];
+        bestDiffering += best[i];
+        ++differing;
+    }
+    if (differing == 0 ||
+        (bestDiffering - currentDiffering) / differing < MinimumGainOnDifferingWords)
+        return guess;
+    guess.CodePage = bestPage;
+    guess.SuggestedScore = bestScore;
+    return guess;
+}
+
+QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
+    QList<QByteArray> names;
+    QSet<QByteArray> seen;
+    const auto beyond = [](const QByteArray& bytes) {
+        return std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+    };
+    for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
+        const TChannel& channel = *channels.Channel(i);
+        for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
+            if (beyond(bytes) && !seen.contains(bytes)) {
+                seen.insert(bytes);
+                names.append(std::move(bytes));
+            }
+    }
+    return names;
+}
