@@ -31,6 +31,7 @@
 #include "settings/UCodePage.h"
 #include "settings/USettings.h"
 #include "settings/USettingsWindow.h"
+#include "settings/UWindowPlace.h"
 #include "structure/UMakeManHappy.h"
 #include "structure/UStructure.h"
 #include "ui/UMessages.h"
@@ -236,6 +237,7 @@ void TfrmMain::ConnectCommands() {
         UpdateActions();
     });
     connect(doc, &TChannelDocument::ModifiedChanged, this, &TfrmMain::UpdateActions);
+    connect(doc, &TChannelDocument::ModifiedChanged, this, &QWidget::setWindowModified);
     connect(doc, &TChannelDocument::LoadingStarted, this, [this] { tiEnabled->stop(); });
     connect(doc, &TChannelDocument::LoadingFinished, this, [this] {
         tiEnabled->start();
@@ -318,7 +320,8 @@ QString TfrmMain::CaptionFor(const QString& name) {
 }
 
 void TfrmMain::UpdateCaption(const QString& name) {
-    setWindowTitle(CaptionFor(name));
+    // The platform's mark of unsaved changes stands before the caption.
+    setWindowTitle(QStringLiteral("[*]") + CaptionFor(name));
 }
 
 void TfrmMain::ShowInfoPane() {
@@ -444,6 +447,7 @@ void TfrmMain::UpdateActions() {
     // Constant work: every value is a count or a flag, never a walk of the tree.
     TMainCommands::TState state;
     state.MainHasNodes = FWorkspace->MainTree().HasNodes();
+    lblChannelCount->setText(tr("Channels: %1").arg(Tree().TopCount()));
     state.ActiveHasNodes = FWorkspace->ActiveTree().HasNodes();
     state.AnyChecked = FWorkspace->CheckedCount() > 0;
     state.CanSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
@@ -714,11 +718,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     const TSettings& s = Settings();
-    move(s.frmMainLeft, s.frmMainTop);
     // The stored height is that of the client area below the menu bar.
     resize(s.frmMainClientWidth, s.frmMainClientHeight + menuBar()->sizeHint().height());
+    move(PlaceOnScreen(QPoint(s.frmMainLeft, s.frmMainTop), size()));
     const int treeWidth = s.tvChannelsWidth;
-    FSplitter->setSizes({treeWidth, qMax(MinimumPaneWidth, FSplitter->width() - treeWidth)});
+    FSplitter->setSizes(
+        {treeWidth,
+         qMax(MinimumPaneWidth, FSplitter->width() - FSplitter->handleWidth() - treeWidth)});
     switch (s.PathMode) {
     case pmNoPath:
         Command(cmNoPath)->setChecked(true);

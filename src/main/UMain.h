@@ -165,6 +165,7 @@ private:
     QTextEdit* reChannelInfo = nullptr;
     QSplitter* FSplitter = nullptr;
     TCodePageBar* FCodePageBar = nullptr;
+    QLabel* lblChannelCount = nullptr;
     // The list for which the user chose to keep the code page in force.
     QString FCodePageKeptFor;
     QToolBar* tbMain = nullptr;

@@ -166,7 +166,10 @@ void TfrmMain::CreatePanes() {
 
     FSplitter->addWidget(tvChannels);
     FSplitter->addWidget(right);
+    // A wider window widens the channel tree most: its lines are the longer ones.
+    FSplitter->setStretchFactor(0, 2);
     FSplitter->setStretchFactor(1, 1);
+    FSplitter->setHandleWidth(6);
 
     // The code page offer sits above both panes and takes no room while hidden.
     auto* central = new QWidget(this);
@@ -196,6 +199,13 @@ void TfrmMain::CreateStatusBar() {
             panel->setMinimumWidth(widths[i]);
         bar->addWidget(panel);
         FStatusPanels[i] = panel;
+        if (i == 1) {
+            lblChannelCount = new QLabel(tr("Channels: %1").arg(0), bar);
+            lblChannelCount->setObjectName(QStringLiteral("lblChannelCount"));
+            lblChannelCount->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            lblChannelCount->setMinimumWidth(widths[i]);
+            bar->addWidget(lblChannelCount);
+        }
     }
     UpdateHappyPanel();
 }

@@ -1,5 +1,8 @@
 #include "settings/UWindowPlace.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QMenuBar>
 #include <QWidget>
 
@@ -21,11 +24,24 @@ TWindowPlace::TWindowPlace(TKey left, TKey top, TKey clientWidth, TKey clientHei
     : FLeft(left), FTop(top), FClientWidth(clientWidth), FClientHeight(clientHeight) {
 }
 
+QPoint PlaceOnScreen(QPoint place, QSize size) {
+    // The strip a user drags a window by: the top 30 pixels, at least 60 of them across.
+    const QRect grip(place, QSize(qMax(size.width(), 60), 30));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QRect shared = screen->availableGeometry().intersected(grip);
+        if (shared.width() >= qMin(60, grip.width()) && shared.height() >= 10)
+            return place;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry().topLeft() : place;
+}
+
 void TWindowPlace::Restore(QWidget& window) const {
     const TSettings& s = Settings();
-    window.move(s.*FLeft, s.*FTop);
     if (FClientWidth && FClientHeight)
         window.resize(s.*FClientWidth, s.*FClientHeight + MenuBarHeight(window));
+    window.move(PlaceOnScreen(QPoint(s.*FLeft, s.*FTop), window.size()));
 }
 
 void TWindowPlace::Store(const QWidget& window) const {

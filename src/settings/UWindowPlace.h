@@ -2,7 +2,15 @@
 
 #include "settings/USettings.h"
 
+#include <QPoint>
+#include <QSize>
+
 class QWidget;
+
+// Where a window of the size, stored at the place, should stand: the place itself while enough
+// of the window's top lies on a screen to grab it, else the top left of the primary screen's
+// free area (a monitor it stood on was removed, or the screens shrank).
+QPoint PlaceOnScreen(QPoint place, QSize size);
 
 // Where a window stands on the screen, and its size when it keeps one, held in the settings
 // record: between its showings, and through the settings file between runs. A window names

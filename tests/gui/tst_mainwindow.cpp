@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -173,7 +176,32 @@ private Q_SLOTS:
             Load(ViewerFile(), {Main("A")});
         else if (!file.isEmpty())
             Load(WorkFile(file), {Main("A")});
-        QCOMPARE(F->windowTitle(), caption);
+        // The title the window system shows; unsaved changes put the platform's mark before it.
+        QCOMPARE(F->windowHandle()->title(), caption);
+        QVERIFY(!F->isWindowModified());
+        if (!file.isEmpty()) {
+            F->Document().SetModified(true);
+            QCOMPARE(F->windowHandle()->title(), u"*"_qs + caption);
+            F->Document().SetModified(false);
+            QCOMPARE(F->windowHandle()->title(), caption);
+        }
+    }
+
+    // The status bar counts the channels beside the ticked ones, and a place stored on a
+    // screen that is gone brings the window back onto one.
+    void statusCountsChannelsAndAPlaceOffScreenComesBack() {
+        Load(WorkFile(u"work.dat"_qs), {Main("A"), Main("B"), Sub("b"), Main("C")});
+        F->UpdateActions();
+        QCOMPARE(F.Child<QLabel>("lblChannelCount")->text(), u"Channels: 3"_qs);
+        QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), u"Checked: 0"_qs);
+
+        F.Close();
+        Settings().frmMainLeft = 30000;
+        Settings().frmMainTop = -20000;
+        QVERIFY(F.Open());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(F->geometry().topLeft()),
+                 qPrintable(QStringLiteral("%1,%2").arg(F->x()).arg(F->y())));
     }
 
     void informationWithoutChannelsShowsOnlyTheHeader() {
@@ -664,7 +692,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&F.Main()));
         QCOMPARE(F.Child<QSplitter>("Splitter")->sizes().value(0), 250);
         QCOMPARE(F->width(), 700);
-        F.Child<QSplitter>("Splitter")->setSizes({300, 300});
+        // As a drag of the handle leaves it: the two panes share the splitter's width.
+        auto* splitter = F.Child<QSplitter>("Splitter");
+        splitter->setSizes({300, splitter->width() - splitter->handleWidth() - 300});
         F->hide();
         QCOMPARE(Settings().tvChannelsWidth, 300);
     }
