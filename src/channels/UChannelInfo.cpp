@@ -1,10 +1,13 @@
 #include "channels/UChannelInfo.h"
 
 #include "channels/UChannel.h"
+#include "channels/UChannelColumns.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -499,4 +502,128 @@ QString TChannel::AllInfo() const {
     lines.Add(u"SatModulationSystem="_s + Number(t.SatModulationSystem));
     lines.Add(u"Encrypted="_s + Number(Rec.Encrypted) + u'=' + Bits(Rec.Encrypted));
     return lines.Text();
+}
+
+// The columns of the channel trees read the same helpers as the information text, without the
+// line's key.
+namespace {
+
+struct TColumnName {
+    const char* Key;
+    const char* Caption;
+};
+
+constexpr TColumnName ColumnNames[ChannelColumnCount] = {
+    {"Name", QT_TRANSLATE_NOOP("ChannelColumns", "Name")},
+    {"Category", QT_TRANSLATE_NOOP("ChannelColumns", "Category")},
+    {"Root", QT_TRANSLATE_NOOP("ChannelColumns", "Root")},
+    {"TunerType", QT_TRANSLATE_NOOP("ChannelColumns", "Tuner Type")},
+    {"Frequency", QT_TRANSLATE_NOOP("ChannelColumns", "Frequency")},
+    {"Polarisation", QT_TRANSLATE_NOOP("ChannelColumns", "Polarisation/Modulation")},
+    {"SymbolRate", QT_TRANSLATE_NOOP("ChannelColumns", "Symbol Rate")},
+    {"OrbitalPosition", QT_TRANSLATE_NOOP("ChannelColumns", "Orbital Position")},
+    {"ServiceID", QT_TRANSLATE_NOOP("ChannelColumns", "Service ID")},
+    {"TransportStreamID", QT_TRANSLATE_NOOP("ChannelColumns", "Transport Stream ID")},
+    {"NetworkID", QT_TRANSLATE_NOOP("ChannelColumns", "Network ID")},
+    {"VideoPID", QT_TRANSLATE_NOOP("ChannelColumns", "Video PID")},
+    {"AudioPID", QT_TRANSLATE_NOOP("ChannelColumns", "Audio PID")},
+    {"Encrypted", QT_TRANSLATE_NOOP("ChannelColumns", "Encrypted")},
+    {"TVRadio", QT_TRANSLATE_NOOP("ChannelColumns", "TV/Radio")},
+    {"Group", QT_TRANSLATE_NOOP("ChannelColumns", "Group")},
+    {"Language", QT_TRANSLATE_NOOP("ChannelColumns", "Language")},
+    {"AudioTracks", QT_TRANSLATE_NOOP("ChannelColumns", "Audio Tracks")},
+};
+
+// The value of an information line: what follows its key.
+QString ValueOf(const QString& line) {
+    const qsizetype equals = line.indexOf(u'=');
+    return equals < 0 ? line : line.mid(equals + 1);
+}
+
+} // namespace
+
+QString ChannelColumnCaption(TChannelColumn column) {
+    return QCoreApplication::translate("ChannelColumns", ColumnNames[column].Caption);
+}
+
+QString ChannelColumnKey(TChannelColumn column) {
+    return QLatin1String(ColumnNames[column].Key);
+}
+
+int ChannelColumnOfKey(const QString& key) {
+    for (int column = 0; column < ChannelColumnCount; ++column)
+        if (key == QLatin1String(ColumnNames[column].Key))
+            return column;
+    return -1;
+}
+
+std::vector<TChannelColumn> ChannelColumnsFromKeys(const QString& value) {
+    std::vector<TChannelColumn> columns;
+    for (const QString& key : value.split(u',', Qt::SkipEmptyParts)) {
+        const int column = ChannelColumnOfKey(key.trimmed());
+        if (column >= 0 &&
+            std::find(columns.begin(), columns.end(), TChannelColumn(column)) == columns.end())
+            columns.push_back(TChannelColumn(column));
+    }
+    return columns;
+}
+
+QString ChannelColumnsToKeys(const std::vector<TChannelColumn>& columns) {
+    QStringList keys;
+    for (TChannelColumn column : columns)
+        keys.append(ChannelColumnKey(column));
+    return keys.join(u',');
+}
+
+QString ChannelColumnText(const TChannel& channel, TChannelColumn column, int audioTracks) {
+    const TTuner& t = channel.Rec.TunerData;
+    switch (column) {
+    case ccName:
+        return channel.Name();
+    case ccCategory:
+        return channel.Category();
+    case ccRoot:
+        return channel.Root();
+    case ccTunerType: {
+        QString tuner = Decode(TunerTexts, t.TunerType);
+        if ((t.SatModulation & smSecondGeneration) != 0 && t.TunerType <= ttTerrestrial)
+            tuner += u'2';
+        return tuner;
+    }
+    case ccFrequency:
+        return t.TunerType == ttIPTV ? channel.IPText() : ValueOf(FrequencyLine(channel));
+    case ccPolarisation:
+        return t.TunerType == ttIPTV ? QString() : ValueOf(PolarityLine(t));
+    case ccSymbolRate:
+        return ValueOf(SymbolrateLine(t));
+    case ccOrbitalPosition:
+        if (t.TunerType != ttSatellite)
+            return QString();
+        return t.OrbitalPos == 0 ? QString() : OrbitalPosition(t.OrbitalPos);
+    case ccServiceID:
+        return Number(t.Service_ID);
+    case ccTransportStreamID:
+        return Number(t.TransportStream_ID);
+    case ccNetworkID:
+        return Number(t.OriginalNetwork_ID);
+    case ccVideoPID:
+        return Number(t.Video_PID);
+    case ccAudioPID:
+        return Number(t.Audio_PID);
+    case ccEncrypted:
+        return channel.IsEncrypted() ? QCoreApplication::translate("ChannelColumns", "encrypted")
+                                     : QString();
+    case ccTVRadio:
+        return channel.IsVideo() ? QCoreApplication::translate("ChannelColumns", "TV")
+                                 : QCoreApplication::translate("ChannelColumns", "Radio");
+    case ccGroup:
+        return t.ChannelGroup <= cpGroupH ? QString(QChar(u'A' + t.ChannelGroup)) : u"X"_s;
+    case ccLanguage:
+        return channel.Language();
+    case ccAudioTracks:
+        return audioTracks < 0 ? QString() : Number(audioTracks);
+    case ChannelColumnCount:
+        break;
+    }
+    return QString();
 }

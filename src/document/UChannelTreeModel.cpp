@@ -6,6 +6,7 @@
 #include "channels/UChannels.h"
 #include "settings/USettings.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <algorithm>
 #include <atomic>
@@ -63,14 +64,14 @@ TChannelTreeModel::TChannelTreeModel(QObject* parent)
 TChannelTreeModel::~TChannelTreeModel() = default;
 
 QModelIndex TChannelTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (column != 0 || row < 0)
+    if (column < 0 || column > static_cast<int>(FColumns.size()) || row < 0)
         return QModelIndex();
     if (!parent.isValid())
-        return row < TopCount() ? createIndex(row, 0, nullptr) : QModelIndex();
+        return row < TopCount() ? createIndex(row, column, nullptr) : QModelIndex();
     TNode* node = NodeOf(parent);
     if (!node || row >= static_cast<int>(node->Subs.size()))
         return QModelIndex();
-    return createIndex(row, 0, node);
+    return createIndex(row, column, node);
 }
 
 QModelIndex TChannelTreeModel::parent(const QModelIndex& child) const {
@@ -90,7 +91,34 @@ int TChannelTreeModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TChannelTreeModel::columnCount(const QModelIndex&) const {
-    return 1;
+    return 1 + static_cast<int>(FColumns.size());
+}
+
+void TChannelTreeModel::SetColumns(const std::vector<TChannelColumn>& columns) {
+    if (columns == FColumns)
+        return;
+    // Columns come and go without a reset: the selection, the expanded nodes and everything
+    // that holds a node keep what they have.
+    if (!FColumns.empty()) {
+        beginRemoveColumns(QModelIndex(), 1, static_cast<int>(FColumns.size()));
+        FColumns.clear();
+        endRemoveColumns();
+    }
+    if (!columns.empty()) {
+        beginInsertColumns(QModelIndex(), 1, static_cast<int>(columns.size()));
+        FColumns = columns;
+        endInsertColumns();
+    }
+}
+
+QVariant TChannelTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    if (section == 0)
+        return QCoreApplication::translate("ChannelColumns", "Channel");
+    if (section > 0 && section <= static_cast<int>(FColumns.size()))
+        return ChannelColumnCaption(FColumns[static_cast<size_t>(section - 1)]);
+    return QVariant();
 }
 
 TChannel* TChannelTreeModel::ChannelOf(const QModelIndex& index) const {
@@ -109,6 +137,13 @@ QVariant TChannelTreeModel::data(const QModelIndex& index, int role) const {
     if (!c)
         return QVariant();
     const bool top = IsTopLevel(index);
+    if (index.column() > 0) {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
+            return QVariant();
+        const int tracks =
+            top ? static_cast<int>(FNodes[static_cast<size_t>(index.row())]->Subs.size()) : -1;
+        return ChannelColumnText(*c, FColumns[static_cast<size_t>(index.column() - 1)], tracks);
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -151,6 +186,8 @@ Qt::ItemFlags TChannelTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (index.column() > 0)
+        return f | Qt::ItemNeverHasChildren | Qt::ItemIsDropEnabled;
     if (IsTopLevel(index)) {
         f |= Qt::ItemIsUserCheckable | Qt::ItemIsDropEnabled;
         const TNode* node = NodeOf(index);
@@ -266,7 +303,9 @@ void TChannelTreeModel::EmitAllChanged(const QList<int>& roles) {
 }
 
 void TChannelTreeModel::EmitRangeChanged(int first, int last, const QList<int>& roles) {
-    Q_EMIT dataChanged(NodeIndex(first), NodeIndex(last), roles);
+    // A change of the channels' data reaches the columns too; a tick only the node text.
+    const int lastColumn = roles.isEmpty() ? static_cast<int>(FColumns.size()) : 0;
+    Q_EMIT dataChanged(NodeIndex(first), index(last, lastColumn), roles);
 }
 
 void TChannelTreeModel::Clear() {
@@ -445,7 +484,9 @@ void TChannelTreeModel::RefreshNode(int row) {
     EmitRangeChanged(row, row);
     const int subs = static_cast<int>(SubChannelsAt(row).size());
     if (subs > 0)
-        Q_EMIT dataChanged(SubIndex(row, 0), SubIndex(row, subs - 1));
+        Q_EMIT dataChanged(
+            SubIndex(row, 0),
+            SubIndex(row, subs - 1).siblingAtColumn(static_cast<int>(FColumns.size())));
 }
 
 void TChannelTreeModel::RefreshAllNodes() {
@@ -717,7 +758,9 @@ void TChannelTreeModel::SwapSubs(int row, int subA, int subB) {
     if (subA < 0 || subB < 0 || subA >= count || subB >= count || subA == subB)
         return;
     std::swap(node.Subs[static_cast<size_t>(subA)], node.Subs[static_cast<size_t>(subB)]);
-    Q_EMIT dataChanged(SubIndex(row, std::min(subA, subB)), SubIndex(row, std::max(subA, subB)));
+    Q_EMIT dataChanged(
+        SubIndex(row, std::min(subA, subB)),
+        SubIndex(row, std::max(subA, subB)).siblingAtColumn(static_cast<int>(FColumns.size())));
 }
 
 void TChannelTreeModel::ChangeTreeViewNames() {

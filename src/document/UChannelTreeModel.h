@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/UChannelColumns.h"
+
 #include <QAbstractItemModel>
 #include <functional>
 #include <memory>
@@ -44,6 +46,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A node is dragged to a new place, never copied: a platform that honours the actions a
@@ -59,6 +63,10 @@ public:
 
     // "Channel Numbers": "[No] " in front of every main channel's text.
     bool ShowChannelNumbers() const { return FShowChannelNumbers; }
+
+    // The columns shown beside the node text (column 0), in their order; none by default.
+    const std::vector<TChannelColumn>& Columns() const { return FColumns; }
+    void SetColumns(const std::vector<TChannelColumn>& columns);
     void SetShowChannelNumbers(bool show);
 
     // Node access. Rows are 0-based positions of top-level nodes.
@@ -181,6 +189,7 @@ private:
     int FCheckedCount = 0;
     quint64 FRevision = 0;
     bool FShowChannelNumbers = true;
+    std::vector<TChannelColumn> FColumns;
     TDecorationProvider FDecorationProvider;
 };
 

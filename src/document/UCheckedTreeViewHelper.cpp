@@ -21,11 +21,12 @@ bool TChannelTree::HasNodes() const {
 QModelIndex TChannelTree::SelectedNode() const {
     if (!Selection)
         return QModelIndex();
+    // A click on a column's cell makes that cell current: the node is its row's first cell.
     const QModelIndex current = Selection->currentIndex();
     if (current.isValid() && Selection->isSelected(current))
-        return current;
+        return current.siblingAtColumn(0);
     const QModelIndexList selected = Selection->selectedIndexes();
-    return selected.isEmpty() ? QModelIndex() : selected.constFirst();
+    return selected.isEmpty() ? QModelIndex() : selected.constFirst().siblingAtColumn(0);
 }
 
 TChannel* TChannelTree::SelectedChannel() const {

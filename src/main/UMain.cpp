@@ -16,6 +16,7 @@
 #include "iptv/UMakeIPTVXepg.h"
 #include "main/UApplyOrderWindow.h"
 #include "main/UCodePageBar.h"
+#include "main/UColumnsWindow.h"
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
 #include "main/UMainCommands.h"
@@ -43,6 +44,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -185,6 +187,7 @@ void TfrmMain::ConnectCommands() {
     handler(cmFolders, &TfrmMain::actFoldersExecute);
     handler(cmSettings, &TfrmMain::actSettingsExecute);
     handler(cmCodepage, &TfrmMain::actCodepageExecute);
+    handler(cmColumns, &TfrmMain::actColumnsExecute);
     handler(cmSearch, &TfrmMain::actSearchExecute);
     handler(cmGoTo, &TfrmMain::actGoToExecute);
     handler(cmChecking, &TfrmMain::actCheckingExecute);
@@ -701,6 +704,27 @@ void TfrmMain::actCodepageExecute() {
     }
 }
 
+void TfrmMain::actColumnsExecute() {
+    StoreColumnWidths();
+    TfrmColumns window(Tree().Columns(), this);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    Settings().ChannelColumns = ChannelColumnsToKeys(window.Columns());
+    ApplyColumns();
+}
+
+void TfrmMain::ApplyColumns() {
+    tvChannels->ApplyColumns(Settings().ChannelColumns, Settings().ChannelColumnWidths);
+}
+
+void TfrmMain::StoreColumnWidths() {
+    if (Tree().Columns().empty())
+        return;
+    TSettings& s = Settings();
+    s.ChannelColumns = ChannelColumnsToKeys(Tree().Columns());
+    s.ChannelColumnWidths = tvChannels->ColumnWidths(s.ChannelColumnWidths);
+}
+
 QTreeView* TfrmMain::FocusedTree() const {
     return tvStructure->hasFocus() ? tvStructure : static_cast<QTreeView*>(tvChannels);
 }
@@ -721,6 +745,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     // The stored height is that of the client area below the menu bar.
     resize(s.frmMainClientWidth, s.frmMainClientHeight + menuBar()->sizeHint().height());
     move(PlaceOnScreen(QPoint(s.frmMainLeft, s.frmMainTop), size()));
+    ApplyColumns();
     const int treeWidth = s.tvChannelsWidth;
     FSplitter->setSizes(
         {treeWidth,
@@ -758,6 +783,7 @@ void TfrmMain::hideEvent(QHideEvent* event) {
     s.frmMainClientHeight = height() - menuBar()->sizeHint().height();
     s.frmMainClientWidth = width();
     s.tvChannelsWidth = FSplitter->sizes().value(0, s.tvChannelsWidth);
+    StoreColumnWidths();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -86,6 +86,9 @@ public:
     void CheckNameCodePage();
     // The names' code page changed: every name shows again.
     void NameCodePageChanged();
+    // The columns of the settings on the channel tree, with their widths; and back.
+    void ApplyColumns();
+    void StoreColumnWidths();
     // Every command's enabled state from the state of the trees and the list.
     void UpdateActions();
     // How often tiEnabled follows the viewer and the commands' states.
@@ -124,6 +127,7 @@ public:
     void actFoldersExecute();
     void actSettingsExecute();
     void actCodepageExecute();
+    void actColumnsExecute();
     void actExpandTreeViewExecute();
     void actCollapseTreeViewExecute();
     void SetPathMode(int mode);

@@ -221,6 +221,12 @@ const std::vector<TCommandRow> CommandTable = {
      .Menu = M::View,
      .CheckGroup = -1},
     {.Id = cmViewGoTo, .Name = "actViewGoTo", .Caption = "GoTo", .Menu = M::View, .CheckGroup = -1},
+    {.Id = cmColumns,
+     .Name = "actColumns",
+     .Caption = "Columns...",
+     .Hint = "Chooses the values shown in columns beside each channel",
+     .Menu = M::View,
+     .SeparatorBefore = true},
     // Check/Uncheck.
     {.Id = cmChecking,
      .Name = "actChecking",

@@ -361,6 +361,8 @@ void TfrmRestore::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     FPlace.Restore(*this);
+    // The columns the main tree shows, with the same widths.
+    tvDeleted->ApplyColumns(Settings().ChannelColumns, Settings().ChannelColumnWidths);
     FSelection.Workspace().SetActiveTree(Tree());
     FillTree();
     if (FModel->TopCount() > 0)

@@ -11,7 +11,8 @@ namespace {
 
 const QString SectionName = QStringLiteral("Orvane");
 
-enum class TKeyKind { Integer, Boolean, Text, Separator, PathMode, Version };
+// OptionalText: a key of this program's own that the file holds only once it has a value.
+enum class TKeyKind { Integer, Boolean, Text, OptionalText, Separator, PathMode, Version };
 
 struct TKey {
     const char16_t* Name;
@@ -76,6 +77,8 @@ const TKey Keys[] = {
     BoolKey(u"frmCheckingVisible", &TSettings::frmCheckingVisible),
     TextKey(u"ChannelSeparator", &TSettings::ChannelSeparator, TKeyKind::Separator),
     TextKey(u"RootSeparator", &TSettings::RootSeparator, TKeyKind::Separator),
+    TextKey(u"ChannelColumns", &TSettings::ChannelColumns, TKeyKind::OptionalText),
+    TextKey(u"ChannelColumnWidths", &TSettings::ChannelColumnWidths, TKeyKind::OptionalText),
 };
 
 // Separators are stored between quotes so that their blanks survive the trimming of values.
@@ -153,6 +156,7 @@ void LoadSettings() {
             s.*key.Bool = ini.ReadBool(SectionName, name, s.*key.Bool);
             break;
         case TKeyKind::Text:
+        case TKeyKind::OptionalText:
             s.*key.Text = ini.ReadString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::Separator:
@@ -194,6 +198,10 @@ void SaveSettings() {
             break;
         case TKeyKind::Text:
             ini.WriteString(SectionName, name, s.*key.Text);
+            break;
+        case TKeyKind::OptionalText:
+            if (!(s.*key.Text).isEmpty() || ini.ValueExists(SectionName, name))
+                ini.WriteString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::Separator:
             ini.WriteString(SectionName, name, u'"' + s.*key.Text + u'"');

@@ -54,6 +54,12 @@ struct TSettings {
     int frmRestoreTop = 100;
     int frmRestoreClientHeight = 570;
     int frmRestoreClientWidth = 426;
+
+    // The columns the channel trees show beside the node text ("Frequency,ServiceID"), and
+    // their widths in that order; empty: none, the trees as they always looked. Written to the
+    // file only once chosen.
+    QString ChannelColumns;
+    QString ChannelColumnWidths;
 };
 
 // The version text shown in captions and written to the settings file.

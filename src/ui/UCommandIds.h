@@ -35,6 +35,7 @@ enum TCommandId : int {
     cmShowChannelNumbers,
     cmViewChecking,
     cmViewGoTo,
+    cmColumns,
     // Check/Uncheck.
     cmChecking,
     cmCheckingByCategoryAndRoot,

@@ -7,6 +7,8 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -36,6 +38,21 @@ void ToggleSelectedNode(QAbstractItemView& view) {
 TChannelTreeView::TDragRunner& DragRunner() {
     static TChannelTreeView::TDragRunner runner;
     return runner;
+}
+
+// Column widths as the settings keep them: "Channel:300,Frequency:90", by column, so that a
+// column keeps its width while others come and go, and after it was hidden.
+constexpr QLatin1StringView NodeColumnKey("Channel");
+
+QHash<QString, int> ParseColumnWidths(const QString& value) {
+    QHash<QString, int> widths;
+    for (const QString& pair : value.split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype colon = pair.indexOf(u':');
+        const int width = colon < 0 ? 0 : pair.mid(colon + 1).toInt();
+        if (width > 0)
+            widths.insert(pair.left(colon).trimmed(), width);
+    }
+    return widths;
 }
 
 } // namespace
@@ -248,4 +265,39 @@ void TChannelTreeView::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::MoveAction);
     event->accept();
     FDrop(currentIndex(), indexAt(point));
+}
+
+void TChannelTreeView::ApplyColumns(const QString& columnKeys, const QString& widths) {
+    auto* tree = qobject_cast<TChannelTreeModel*>(model());
+    if (!tree)
+        return;
+    const std::vector<TChannelColumn> columns = ChannelColumnsFromKeys(columnKeys);
+    tree->SetColumns(columns);
+    setHeaderHidden(columns.empty());
+    if (columns.empty())
+        return;
+    const QHash<QString, int> stored = ParseColumnWidths(widths);
+    header()->setStretchLastSection(false);
+    header()->resizeSection(0, stored.value(NodeColumnKey, 300));
+    for (size_t i = 0; i < columns.size(); ++i)
+        header()->resizeSection(int(i) + 1, stored.value(ChannelColumnKey(columns[i]), 90));
+}
+
+QString TChannelTreeView::ColumnWidths(const QString& previous) const {
+    QHash<QString, int> widths = ParseColumnWidths(previous);
+    const auto* tree = qobject_cast<const TChannelTreeModel*>(model());
+    if (!tree || tree->Columns().empty())
+        return previous;
+    const std::vector<TChannelColumn>& columns = tree->Columns();
+    widths.insert(NodeColumnKey, header()->sectionSize(0));
+    for (size_t i = 0; i < columns.size(); ++i)
+        widths.insert(ChannelColumnKey(columns[i]), header()->sectionSize(int(i) + 1));
+    // In the catalogue's order, so that the file does not change from run to run.
+    QStringList pairs{QStringLiteral("%1:%2").arg(NodeColumnKey).arg(widths.value(NodeColumnKey))};
+    for (int column = 0; column < ChannelColumnCount; ++column) {
+        const QString key = ChannelColumnKey(TChannelColumn(column));
+        if (widths.contains(key))
+            pairs.append(QStringLiteral("%1:%2").arg(key).arg(widths.value(key)));
+    }
+    return pairs.join(u',');
 }

@@ -33,6 +33,13 @@ public:
     // the key was used.
     bool HandleTreeKey(QKeyEvent* event);
 
+    // Shows the columns the settings value names ("Frequency,ServiceID") beside the node
+    // text, with a header, at the widths of the widths value ("Channel:300,Frequency:90");
+    // no column: no header, the tree as it always looked.
+    void ApplyColumns(const QString& columnKeys, const QString& widths);
+    // The widths value with the shown columns' widths put in; the others stay.
+    QString ColumnWidths(const QString& previous) const;
+
     // True when the point (viewport coordinates) lies on a node's tick box.
     bool IsOnTickBox(const QPoint& point) const;
 

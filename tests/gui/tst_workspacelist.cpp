@@ -1,0 +1,145 @@
+#include "common/ChannelFixture.h"
+#include "common/GuiTest.h"
+#include "common/MainWindowFixture.h"
+#include "common/TestSupport.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
+#include "main/UMain.h"
+#include "restore/URestore.h"
+#include "settings/USettings.h"
+#include "ui/UMessages.h"
+#include "views/UChannelTreeView.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The list's item of a column by its caption.
+QListWidgetItem* ColumnItem(QWidget* window, const QString& caption) {
+    auto* list = Child<QListWidget>(window, "lbColumns");
+    const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.constFirst();
+}
+
+} // namespace
+
+class TestWorkspaceList : public QObject {
+    Q_OBJECT
+
+    TMainWindowFixture F;
+
+    TChannelTreeView* View() const { return F.Child<TChannelTreeView>("tvChannels"); }
+    QString Cell(int row, int column) const {
+        return F.Tree().index(row, column).data().toString();
+    }
+    QString HeaderText(int section) const {
+        return F.Tree().headerData(section, Qt::Horizontal).toString();
+    }
+
+    // Opens "Columns..." and runs body in it; OK or Cancel as the body leaves it.
+    void InColumnsWindow(const std::function<void(QWidget*)>& body) {
+        const auto modal = WhenModal(body);
+        QVERIFY(F.Trigger(u"actColumns"_s));
+        QVERIFY(modal->Ran());
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY(F.Init()); }
+    void cleanup() { F.Cleanup(); }
+
+    void columnsShowTheRecordsValuesAndChangeNoByte() {
+        const QString path = F.Path();
+        const QList<TChannelRec> records = {Main("Das Erste").SID(28106).Frequency(11494),
+                                            Sub("Das Erste audio"),
+                                            Main("arte").SID(28724).Frequency(10744).Encrypted()};
+        QVERIFY(WriteChannelFile(path, records));
+        F->Document().LoadChannelList(path);
+        QVERIFY(View()->isHeaderHidden());
+        QCOMPARE(F.Tree().columnCount(), 1);
+
+        // Tick Service ID, Frequency and Encrypted, then move Frequency above Service ID.
+        InColumnsWindow([](QWidget* w) {
+            for (const QString& caption : {u"Service ID"_s, u"Frequency"_s, u"Encrypted"_s})
+                ColumnItem(w, caption)->setCheckState(Qt::Checked);
+            auto* list = Child<QListWidget>(w, "lbColumns");
+            list->setCurrentItem(ColumnItem(w, u"Frequency"_s));
+            while (list->row(ColumnItem(w, u"Frequency"_s)) >
+                   list->row(ColumnItem(w, u"Service ID"_s)))
+                Child<QAbstractButton>(w, "btnUp")->click();
+            Child<QAbstractButton>(w, "btnOK")->click();
+        });
+        QVERIFY(!View()->isHeaderHidden());
+        QCOMPARE(F.Tree().columnCount(), 4);
+        QCOMPARE(HeaderText(1), u"Frequency"_s);
+        QCOMPARE(HeaderText(2), u"Service ID"_s);
+        QCOMPARE(HeaderText(3), u"Encrypted"_s);
+        QCOMPARE(Cell(0, 2), u"28106"_s);
+        QVERIFY2(Cell(1, 1).startsWith(u"10744"_s), qPrintable(Cell(1, 1)));
+        QCOMPARE(Cell(0, 3), QString());
+        QCOMPARE(Cell(1, 3), u"encrypted"_s);
+        // The node text stays the first column, as the tree always showed it.
+        QVERIFY(Cell(0, 0).contains(u"Das Erste"_s));
+        QCOMPARE(Settings().ChannelColumns, u"Frequency,ServiceID,Encrypted"_s);
+
+        // A click on a value's cell selects that channel; Space ticks it.
+        View()->header()->resizeSection(0, 120);
+        const QRect cell = View()->visualRect(F.Tree().index(1, 2));
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(F.MainTree().SelectedNode(), F.Tree().NodeIndex(1));
+        QTest::keyClick(View(), Qt::Key_Space);
+        QVERIFY(F.Tree().IsNodeChecked(1));
+        QVERIFY(!F.Tree().IsNodeChecked(0));
+
+        // Nothing was written into the channels.
+        QVERIFY(!F->Document().IsModified());
+        F->Document().SaveChannelList(F.Path(u"copy.dat"_s), false);
+        QCOMPARE(ReadWholeFile(F.Path(u"copy.dat"_s)), ReadWholeFile(path));
+
+        // The restore window's tree shows the same columns.
+        TfrmRestore* restore = F->CreateRestoreWindow();
+        restore->show();
+        QVERIFY(QTest::qWaitForWindowExposed(restore));
+        QCOMPARE(restore->Model().columnCount(), 4);
+        QVERIFY(!Child<TChannelTreeView>(restore, "tvDeleted")->isHeaderHidden());
+        restore->hide();
+
+        // "None" takes every column away: the tree as it was.
+        InColumnsWindow([](QWidget* w) {
+            Child<QAbstractButton>(w, "btnNone")->click();
+            Child<QAbstractButton>(w, "btnOK")->click();
+        });
+        QVERIFY(View()->isHeaderHidden());
+        QCOMPARE(F.Tree().columnCount(), 1);
+        QCOMPARE(Settings().ChannelColumns, QString());
+    }
+
+    void columnsAndTheirWidthsComeBackAtTheNextStart() {
+        Settings().ChannelColumns = u"ServiceID,Bogus,Group,ServiceID"_s;
+        Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Group:44"_s;
+        F.Close();
+        QVERIFY(F.Open());
+        QCOMPARE(F.Tree().columnCount(), 3);
+        QCOMPARE(HeaderText(1), u"Service ID"_s);
+        QCOMPARE(HeaderText(2), u"Group"_s);
+        QCOMPARE(View()->header()->sectionSize(0), 250);
+        QCOMPARE(View()->header()->sectionSize(1), 77);
+        QCOMPARE(View()->header()->sectionSize(2), 44);
+
+        // A width the user drags is what the settings keep.
+        View()->header()->resizeSection(1, 123);
+        F->hide();
+        QCOMPARE(Settings().ChannelColumns, u"ServiceID,Group"_s);
+        QVERIFY2(Settings().ChannelColumnWidths.contains(u"ServiceID:123"_s),
+                 qPrintable(Settings().ChannelColumnWidths));
+        QVERIFY(Settings().ChannelColumnWidths.contains(u"Group:44"_s));
+    }
+};
+
+QTEST_MAIN(TestWorkspaceList)
+#include "tst_workspacelist.moc"
