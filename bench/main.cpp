@@ -618,6 +618,32 @@ void TBench::Sizes(int n) {
 
     UndoRedo(n);
 
+    if (Wanted("filter-keystroke")) {
+        // The last letter of a word typed into the filter, from the whole list to the few
+        // channels that hold it, and the next letter that takes it away again.
+        Open(path);
+        auto* filter = Named<QLineEdit>(FMain.get(), "edtFilter");
+        Report("filter-keystroke", n,
+               Measure([&] { filter->setText(QStringLiteral("Sky Spor")); },
+                       [&] { filter->setText(QStringLiteral("Sky Sport")); }));
+        Report("filter-first-letter", n,
+               Measure([&] { filter->clear(); }, [&] { filter->setText(QStringLiteral("q")); }));
+        Report("filter-clear", n,
+               Measure([&] { filter->setText(QStringLiteral("Sky Sport")); },
+                       [&] { filter->clear(); }));
+        filter->clear();
+    }
+
+    if (Wanted("open-with-columns")) {
+        // Five columns shown: the values of the rows in view are read as they paint.
+        Settings().ChannelColumns = QStringLiteral("Frequency,Polarisation,SymbolRate,ServiceID,"
+                                                   "Encrypted");
+        FMain->ApplyColumns();
+        Report("open-with-columns", n, Measure([] {}, [&] { Open(path); }));
+        Settings().ChannelColumns.clear();
+        FMain->ApplyColumns();
+    }
+
     if (Wanted("check-duplicates")) {
         Open(path);
         Report("check-duplicates", n, Measure([] {}, [&] { Fire("actCheckDuplicates"); }));
