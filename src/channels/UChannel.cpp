@@ -138,6 +138,40 @@ QByteArray TChannel::NameBytes() const {
     return TNameBytes(Rec).View().toByteArray();
 }
 
+namespace {
+
+bool ContainsAsciiNoCase(QByteArrayView bytes, QByteArrayView lowerAscii) {
+    const qsizetype n = lowerAscii.size();
+    if (n == 0)
+        return true;
+    for (qsizetype start = 0; start + n <= bytes.size(); ++start) {
+        qsizetype i = 0;
+        while (i < n) {
+            char c = bytes[start + i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            if (c != lowerAscii[i])
+                break;
+            ++i;
+        }
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+QByteArrayView FieldView(const ShortString25& field) {
+    return QByteArrayView(reinterpret_cast<const char*>(field.Chars), FieldLength(field));
+}
+
+} // namespace
+
+bool TChannel::NamesContainAscii(QByteArrayView lowerAscii) const {
+    return ContainsAsciiNoCase(TNameBytes(Rec).View(), lowerAscii) ||
+           ContainsAsciiNoCase(FieldView(Rec.Category), lowerAscii) ||
+           ContainsAsciiNoCase(FieldView(Rec.Root), lowerAscii);
+}
+
 int TChannel::FreeBytes() const {
     return FreeNameByteCount(int(RootBytes().size()), int(CategoryBytes().size()),
                              int(NameBytes().size()));

@@ -75,6 +75,9 @@ public:
     QByteArray RootBytes() const;
     QByteArray CategoryBytes() const;
     QByteArray NameBytes() const;
+    // True when the name, category or root holds the text, its letters A to Z in any case;
+    // lowerAscii is ASCII in small letters. Reads the stored bytes: no text is decoded.
+    bool NamesContainAscii(QByteArrayView lowerAscii) const;
     // Their lengths, without copying them.
     int RootByteCount() const;
     int CategoryByteCount() const;

@@ -442,6 +442,27 @@ void TChannelTreeModel::InvertChecking() {
     NotifyCount(before);
 }
 
+int TChannelTreeModel::InvertCheckingWhere(const std::function<bool(int row)>& predicate) {
+    const int before = FCheckedCount;
+    int first = -1;
+    int last = -1;
+    int changed = 0;
+    for (int row = 0; row < TopCount(); ++row) {
+        if (!predicate(row))
+            continue;
+        TNode& node = *FNodes[static_cast<size_t>(row)];
+        SetChecked(node, !node.Checked);
+        if (first < 0)
+            first = row;
+        last = row;
+        ++changed;
+    }
+    if (changed > 0)
+        EmitRangeChanged(first, last, {Qt::CheckStateRole, StateImageRole});
+    NotifyCount(before);
+    return changed;
+}
+
 int TChannelTreeModel::SetCheckedWhere(const std::function<bool(int row)>& predicate,
                                        bool checked) {
     const int before = FCheckedCount;

@@ -114,6 +114,8 @@ public:
     void CheckAll();
     void UncheckAll();
     void InvertChecking();
+    // Inverts the ticks of the rows the predicate holds for; the number changed.
+    int InvertCheckingWhere(const std::function<bool(int row)>& predicate);
     // Ticks (or unticks) every top-level node whose row the predicate accepts, in one pass
     // with one change signal; returns how many nodes changed.
     int SetCheckedWhere(const std::function<bool(int row)>& predicate, bool checked);

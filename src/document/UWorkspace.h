@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // The trees of one main window: its own tree, the restore window's tree, and the one that the
 // shared tick, search, bookmark and information commands act on. The main window owns it and
 // hands it to the windows and commands that need a tree, so two main windows (or two tests)
@@ -26,6 +28,12 @@ public:
     void SetActiveTree(const TChannelTree& tree);
     bool IsMainTreeActive() const { return FActive == FMain; }
 
+    // The rows of the main tree a filter shows; none: the filter is off and every row shows.
+    // The bulk tick commands then act on the shown rows only.
+    using TRowTest = std::function<bool(int row)>;
+    const TRowTest& ShownMainRows() const { return FShownMainRows; }
+    void SetShownMainRows(TRowTest shown) { FShownMainRows = std::move(shown); }
+
     // Ticked top-level nodes of the main tree, and of the restore window's tree.
     int CheckedCount() const;
     int RestoreCheckedCount() const;
@@ -37,4 +45,5 @@ private:
     TChannelTree FMain;
     TChannelTree FRestore;
     TChannelTree FActive;
+    TRowTest FShownMainRows;
 };

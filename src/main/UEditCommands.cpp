@@ -367,21 +367,39 @@ void TEditCommands::DeleteAllBookmarks() {
     Q_EMIT GoToWindowUpdateNeeded();
 }
 
+const std::function<bool(int)>* TEditCommands::ShownRowsOfActiveTree() const {
+    if (!FWorkspace || !FWorkspace->ShownMainRows() || !(ActiveTree() == MainTree()))
+        return nullptr;
+    return &FWorkspace->ShownMainRows();
+}
+
 void TEditCommands::CheckAll() {
-    if (TChannelTreeModel* model = ActiveTree().Model)
-        model->CheckAll();
+    if (TChannelTreeModel* model = ActiveTree().Model) {
+        if (const auto* shown = ShownRowsOfActiveTree())
+            Q_EMIT ShownRowsOnly(model->SetCheckedWhere(*shown, true));
+        else
+            model->CheckAll();
+    }
     Q_EMIT GoToWindowUpdateNeeded();
 }
 
 void TEditCommands::UncheckAll() {
-    if (TChannelTreeModel* model = ActiveTree().Model)
-        model->UncheckAll();
+    if (TChannelTreeModel* model = ActiveTree().Model) {
+        if (const auto* shown = ShownRowsOfActiveTree())
+            Q_EMIT ShownRowsOnly(model->SetCheckedWhere(*shown, false));
+        else
+            model->UncheckAll();
+    }
     Q_EMIT GoToWindowUpdateNeeded();
 }
 
 void TEditCommands::InvertChecking() {
-    if (TChannelTreeModel* model = ActiveTree().Model)
-        model->InvertChecking();
+    if (TChannelTreeModel* model = ActiveTree().Model) {
+        if (const auto* shown = ShownRowsOfActiveTree())
+            Q_EMIT ShownRowsOnly(model->InvertCheckingWhere(*shown));
+        else
+            model->InvertChecking();
+    }
     Q_EMIT GoToWindowUpdateNeeded();
 }
 

@@ -101,12 +101,16 @@ Q_SIGNALS:
     void GoToWindowUpdateNeeded();
     // The view should bring this node into view (it is not selected).
     void NodeToShow(const QModelIndex& node);
+    // A bulk tick command acted on the rows a filter shows only; changed: how many it changed.
+    void ShownRowsOnly(int changed);
 
 private:
     enum TTrackReach { trMainChannel, trWithAudioTracks };
 
     TChannelTree MainTree() const;
     TChannelTree ActiveTree() const;
+    // The filter's shown rows when the active tree is the main tree and a filter is on.
+    const std::function<bool(int)>* ShownRowsOfActiveTree() const;
     // Refreshes that follow a command that changed channels.
     void ChannelsChanged();
     // Calls change on the channel of every ticked main node of the main tree, in tree order,

@@ -5,6 +5,7 @@
 #include "channels/UChannels.h"
 #include "channels/UCodePageGuess.h"
 #include "document/UChannelDocument.h"
+#include "document/UChannelFilter.h"
 #include "document/UChannelIdentity.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
@@ -42,13 +43,16 @@
 #include "views/UChannelTreeView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -59,6 +63,7 @@ namespace {
 
 // Long enough to be read once the menu has closed.
 constexpr int DuplicatesMessageTimeout = 10000;
+constexpr int ShownOnlyMessageTimeout = 8000;
 
 } // namespace
 
@@ -235,6 +240,8 @@ void TfrmMain::ConnectCommands() {
     connect(&Tree(), &QAbstractItemModel::rowsRemoved, this, spoilMoves);
     connect(&Tree(), &QAbstractItemModel::modelReset, this, spoilMoves);
     connect(doc, &TChannelDocument::ChannelsChanged, this, [this] {
+        // Channels that came in or were renamed meet the filter too.
+        ApplyFilter();
         UpdateStructure();
         UpdateChannelInfoAndWindows();
         UpdateActions();
@@ -244,7 +251,32 @@ void TfrmMain::ConnectCommands() {
     connect(doc, &TChannelDocument::LoadingStarted, this, [this] { tiEnabled->stop(); });
     connect(doc, &TChannelDocument::LoadingFinished, this, [this] {
         tiEnabled->start();
+        ApplyFilter();
         CheckNameCodePage();
+    });
+    // The view forgets the rows it hid when they leave the tree or the tree is read anew.
+    connect(&Tree(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { FFilterHidden.clear(); });
+    connect(&Tree(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent.isValid() || FFilterHidden.empty())
+                    return;
+                for (int row = first; row <= last; ++row)
+                    FFilterHidden.erase(Tree().ChannelAt(row));
+            });
+    connect(edtFilter, &QLineEdit::textChanged, this, &TfrmMain::ApplyFilter);
+    connect(chbFilterColumns, &QCheckBox::toggled, this, &TfrmMain::ApplyFilter);
+    // Ctrl+L: to the filter; Esc there: the whole list again, and back to the tree.
+    auto* toFilter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(toFilter, &QShortcut::activated, this, [this] {
+        edtFilter->setFocus(Qt::ShortcutFocusReason);
+        edtFilter->selectAll();
+    });
+    auto* clearFilter = new QShortcut(QKeySequence(Qt::Key_Escape), edtFilter);
+    clearFilter->setContext(Qt::WidgetShortcut);
+    connect(clearFilter, &QShortcut::activated, this, [this] {
+        edtFilter->clear();
+        tvChannels->setFocus(Qt::OtherFocusReason);
     });
     connect(FCodePageBar, &TCodePageBar::UseRequested, this, [this](int codePage) {
         TSettings& s = Settings();
@@ -299,6 +331,11 @@ void TfrmMain::ConnectEditCommands() {
     edit->SetKeepMovedChannelsChecked(Command(cmKeepMovedChannelsChecked)->isChecked());
     connect(Command(cmKeepMovedChannelsChecked), &QAction::toggled, edit,
             &TEditCommands::SetKeepMovedChannelsChecked);
+    connect(edit, &TEditCommands::ShownRowsOnly, this, [this](int changed) {
+        statusBar()->showMessage(
+            tr("The filter is on: only the %1 shown channels were changed.").arg(changed),
+            ShownOnlyMessageTimeout);
+    });
     connect(edit, &TEditCommands::NodeToShow, tvChannels,
             [this](const QModelIndex& node) { tvChannels->scrollTo(node); });
     connect(edit, &TEditCommands::GoToWindowUpdateNeeded, this,
@@ -450,7 +487,7 @@ void TfrmMain::UpdateActions() {
     // Constant work: every value is a count or a flag, never a walk of the tree.
     TMainCommands::TState state;
     state.MainHasNodes = FWorkspace->MainTree().HasNodes();
-    lblChannelCount->setText(tr("Channels: %1").arg(Tree().TopCount()));
+    ShowChannelCount();
     state.ActiveHasNodes = FWorkspace->ActiveTree().HasNodes();
     state.AnyChecked = FWorkspace->CheckedCount() > 0;
     state.CanSave = FDocument->IsModified() && !TChannelDocument::IsDVBViewerFile(FileName());
@@ -713,8 +750,57 @@ void TfrmMain::actColumnsExecute() {
     ApplyColumns();
 }
 
+void TfrmMain::ShowChannelCount() {
+    lblChannelCount->setText(FShownCount < 0
+                                 ? tr("Channels: %1").arg(Tree().TopCount())
+                                 : tr("%1 of %2 shown").arg(FShownCount).arg(Tree().TopCount()));
+}
+
+void TfrmMain::ApplyFilter() {
+    chbFilterColumns->setVisible(!Tree().Columns().empty());
+    std::vector<TChannelColumn> columns;
+    if (chbFilterColumns->isChecked())
+        columns = Tree().Columns();
+    const TChannelFilter filter(edtFilter->text(), std::move(columns));
+    if (!filter.IsOn() && FShownCount < 0)
+        return;
+    TChannelTreeModel& tree = Tree();
+    const QModelIndex root;
+    int shown = 0;
+    tvChannels->setUpdatesEnabled(false);
+    for (int row = 0; row < tree.TopCount(); ++row) {
+        const TChannel* channel = tree.ChannelAt(row);
+        const bool show =
+            filter.Matches(*channel, static_cast<int>(tree.SubChannelsAt(row).size()));
+        const auto hidden = FFilterHidden.find(channel);
+        if (show && hidden != FFilterHidden.end()) {
+            FFilterHidden.erase(hidden);
+            tvChannels->setRowHidden(row, root, false);
+        } else if (!show && hidden == FFilterHidden.end()) {
+            FFilterHidden.insert(channel);
+            tvChannels->setRowHidden(row, root, true);
+        }
+        shown += show ? 1 : 0;
+    }
+    tvChannels->setUpdatesEnabled(true);
+    if (filter.IsOn()) {
+        FShownCount = shown;
+        FWorkspace->SetShownMainRows(
+            [this](int row) { return !FFilterHidden.contains(Tree().ChannelAt(row)); });
+    } else {
+        FShownCount = -1;
+        FWorkspace->SetShownMainRows(nullptr);
+    }
+    ShowChannelCount();
+    // The selected channel stays in view when it is shown.
+    const QModelIndex selected = FWorkspace->MainTree().SelectedNode();
+    if (selected.isValid() && !FFilterHidden.contains(Tree().ChannelAt(selected.row())))
+        tvChannels->scrollTo(selected);
+}
+
 void TfrmMain::ApplyColumns() {
     tvChannels->ApplyColumns(Settings().ChannelColumns, Settings().ChannelColumnWidths);
+    ApplyFilter();
 }
 
 void TfrmMain::StoreColumnWidths() {

@@ -5,12 +5,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QAction;
 class QActionGroup;
 class QKeyEvent;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTextEdit;
@@ -88,6 +91,9 @@ public:
     void NameCodePageChanged();
     // The columns of the settings on the channel tree, with their widths; and back.
     void ApplyColumns();
+    // Hides the channels the filter text does not match (shows all for an empty text).
+    void ApplyFilter();
+    void ShowChannelCount();
     void StoreColumnWidths();
     // Every command's enabled state from the state of the trees and the list.
     void UpdateActions();
@@ -170,6 +176,13 @@ private:
     QSplitter* FSplitter = nullptr;
     TCodePageBar* FCodePageBar = nullptr;
     QLabel* lblChannelCount = nullptr;
+    QLineEdit* edtFilter = nullptr;
+    QCheckBox* chbFilterColumns = nullptr;
+    // Rows the filter shows, counted when it was applied; -1 while no filter is on.
+    int FShownCount = -1;
+    // The channels the filter hid in the tree: a row's state read without asking the view,
+    // which would make a persistent index of every row it is asked about.
+    std::unordered_set<const TChannel*> FFilterHidden;
     // The list for which the user chose to keep the code page in force.
     QString FCodePageKeptFor;
     QToolBar* tbMain = nullptr;

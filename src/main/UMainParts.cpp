@@ -10,10 +10,12 @@
 #include "views/UChannelTreeView.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -125,7 +127,26 @@ void TfrmMain::CreatePanes() {
     FSplitter->setChildrenCollapsible(false);
     FSplitter->setOpaqueResize(true);
 
-    tvChannels = new TChannelTreeView(FSplitter);
+    // The filter sits above the channel tree only: it narrows that tree and nothing else.
+    auto* left = new QWidget(FSplitter);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(2);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    edtFilter = new QLineEdit(left);
+    edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->setPlaceholderText(tr("Filter by name, category or root (Ctrl+L)"));
+    edtFilter->setAccessibleName(tr("Filter"));
+    edtFilter->setClearButtonEnabled(true);
+    chbFilterColumns = new QCheckBox(tr("In columns too"), left);
+    chbFilterColumns->setObjectName(QStringLiteral("chbFilterColumns"));
+    chbFilterColumns->setVisible(false);
+    filterRow->addWidget(edtFilter, 1);
+    filterRow->addWidget(chbFilterColumns);
+    leftColumn->addLayout(filterRow);
+    tvChannels = new TChannelTreeView(left);
+    leftColumn->addWidget(tvChannels, 1);
     tvChannels->setObjectName(QStringLiteral("tvChannels"));
     tvChannels->setModel(&FDocument->Tree());
     tvChannels->SetF12TogglesTick(true);
@@ -164,7 +185,7 @@ void TfrmMain::CreatePanes() {
     layout->addWidget(tvStructure);
     layout->addWidget(reChannelInfo);
 
-    FSplitter->addWidget(tvChannels);
+    FSplitter->addWidget(left);
     FSplitter->addWidget(right);
     // A wider window widens the channel tree most: its lines are the longer ones.
     FSplitter->setStretchFactor(0, 2);

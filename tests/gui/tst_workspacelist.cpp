@@ -13,7 +13,10 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,68 @@ private Q_SLOTS:
         QVERIFY(View()->isHeaderHidden());
         QCOMPARE(F.Tree().columnCount(), 1);
         QCOMPARE(Settings().ChannelColumns, QString());
+    }
+
+    void filterShowsMatchingChannelsAndBulkTicksStayWithinThem() {
+        const QString path = F.Path();
+        QVERIFY(WriteChannelFile(path, {Main("Das Erste", "ARD"), Sub("Das Erste audio", "ARD"),
+                                        Main("ZDF", "ZDF"), Main("tagesschau24", "ARD"),
+                                        Main("arte", "ARTE"), Main("3sat", "ZDF")}));
+        F->Document().LoadChannelList(path);
+        auto* filter = F.Child<QLineEdit>("edtFilter");
+        auto* count = F.Child<QLabel>("lblChannelCount");
+        F->UpdateActions();
+        QCOMPARE(count->text(), u"Channels: 5"_s);
+
+        // Ctrl+L reaches the filter from the tree; typed letter by letter, case ignored.
+        View()->setFocus();
+        QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(filter->hasFocus());
+        QTest::keyClicks(filter, u"ard"_s);
+        const auto shownNames = [this] {
+            QStringList names;
+            for (int row = 0; row < F.Tree().TopCount(); ++row)
+                if (!View()->isRowHidden(row, QModelIndex()))
+                    names << F.Tree().ChannelAt(row)->Name();
+            return names.join(u' ');
+        };
+        QCOMPARE(shownNames(), u"Das Erste tagesschau24"_s);
+        QCOMPARE(count->text(), u"2 of 5 shown"_s);
+        // A shown channel keeps its audio track.
+        View()->expandAll();
+        QVERIFY(View()->visualRect(F.Tree().SubIndex(0, 0)).isValid());
+
+        // Check All ticks the shown channels only, and says so.
+        QVERIFY(F.Trigger(u"actCheckAll"_s));
+        QCOMPARE(F.TickedNames(), u"Das Erste tagesschau24"_s);
+        QVERIFY2(F->statusBar()->currentMessage().contains(u"only the 2 shown"_s),
+                 qPrintable(F->statusBar()->currentMessage()));
+        QVERIFY(F.Trigger(u"actInvertChecking"_s));
+        QCOMPARE(F.TickedNames(), QString());
+
+        // A move acts on the whole list: the hidden channels keep their order around it.
+        F.Tree().CheckNode(2); // tagesschau24
+        F->UpdateActions();
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s));
+        QStringList order;
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            order << F.Tree().ChannelAt(row)->Name();
+        QCOMPARE(order.join(u' '), u"tagesschau24 Das Erste ZDF arte 3sat"_s);
+        QCOMPARE(shownNames(), u"tagesschau24 Das Erste"_s);
+
+        // Esc in the filter shows everything again; nothing in the list changed but the move.
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(shownNames(), u"tagesschau24 Das Erste ZDF arte 3sat"_s);
+        F->UpdateActions();
+        QCOMPARE(count->text(), u"Channels: 5"_s);
+        QVERIFY(F.Trigger(u"actCheckAll"_s));
+        QCOMPARE(F.Tree().CheckedCount(), 5);
+
+        // The filter holds for a list opened while it is on.
+        QTest::keyClicks(filter, u"zdf"_s);
+        F->Document().LoadChannelList(path);
+        QCOMPARE(shownNames(), u"ZDF 3sat"_s);
     }
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
