@@ -139,6 +139,8 @@ void TfrmMain::CreatePanes() {
     edtFilter->setPlaceholderText(tr("Filter by name, category or root (Ctrl+L)"));
     edtFilter->setAccessibleName(tr("Filter"));
     edtFilter->setClearButtonEnabled(true);
+    // The tree keeps the keys when the window opens; Ctrl+L or a click reaches the filter.
+    edtFilter->setFocusPolicy(Qt::ClickFocus);
     chbFilterColumns = new QCheckBox(tr("In columns too"), left);
     chbFilterColumns->setObjectName(QStringLiteral("chbFilterColumns"));
     chbFilterColumns->setVisible(false);
