@@ -11,7 +11,7 @@ namespace {
 
 const QString SectionName = QStringLiteral("Orvane");
 
-enum class TKeyKind { Integer, Boolean, Text, Separator, PathMode, Version };
+enum class TKeyKind { Integer, Boolean, Text, Separator, PathMode, Version, Optional };
 
 struct TKey {
     const char16_t* Name;
@@ -76,6 +76,7 @@ const TKey Keys[] = {
     BoolKey(u"frmCheckingVisible", &TSettings::frmCheckingVisible),
     TextKey(u"ChannelSeparator", &TSettings::ChannelSeparator, TKeyKind::Separator),
     TextKey(u"RootSeparator", &TSettings::RootSeparator, TKeyKind::Separator),
+    TextKey(u"Language", &TSettings::Language, TKeyKind::Optional),
 };
 
 // Separators are stored between quotes so that their blanks survive the trimming of values.
@@ -153,6 +154,7 @@ void LoadSettings() {
             s.*key.Bool = ini.ReadBool(SectionName, name, s.*key.Bool);
             break;
         case TKeyKind::Text:
+        case TKeyKind::Optional:
             s.*key.Text = ini.ReadString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::Separator:
@@ -197,6 +199,11 @@ void SaveSettings() {
             break;
         case TKeyKind::Separator:
             ini.WriteString(SectionName, name, u'"' + s.*key.Text + u'"');
+            break;
+        case TKeyKind::Optional:
+            // A user who never chose keeps the file the program has always written.
+            if (!(s.*key.Text).isEmpty() || ini.Value(SectionName, name))
+                ini.WriteString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::PathMode:
             ini.WriteInteger(SectionName, name, s.PathMode);

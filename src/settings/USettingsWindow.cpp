@@ -1,9 +1,11 @@
 #include "settings/USettingsWindow.h"
 
+#include "settings/ULanguage.h"
 #include "settings/USettings.h"
 #include "settings/UShowHelpHook.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSettings"));
@@ -57,6 +61,23 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
         new QCheckBox(QStringLiteral("&Free Drag and Drop of channels Allowed"), this);
     chbFreeDragAndDropAllowed->setObjectName(QStringLiteral("chbFreeDragAndDropAllowed"));
 
+    // Each language by its own name, so that a user who cannot read the texts in force still
+    // finds theirs.
+    cbLanguage = new QComboBox(this);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->addItem(tr("Automatic"), QString());
+    cbLanguage->addItem(QStringLiteral("English"), QString::fromLatin1(LanguageEnglish));
+    cbLanguage->addItem(QStringLiteral("Deutsch"), QString::fromLatin1(LanguageGerman));
+    auto* lblLanguage = new QLabel(tr("&Language:"), this);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
+    lblLanguage->setBuddy(cbLanguage);
+    lblLanguageNote = new QLabel(tr("A change of language takes effect at the next start."), this);
+    lblLanguageNote->setObjectName(QStringLiteral("lblLanguageNote"));
+    lblLanguageNote->setWordWrap(true);
+    auto* language = new QHBoxLayout;
+    language->addWidget(lblLanguage);
+    language->addWidget(cbLanguage, 1);
+
     auto* buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -70,6 +91,8 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     layout->addLayout(switches);
     layout->addLayout(separators);
     layout->addWidget(chbFreeDragAndDropAllowed);
+    layout->addLayout(language);
+    layout->addWidget(lblLanguageNote);
     layout->addSpacing(8);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -88,6 +111,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
         connect(box, &QCheckBox::toggled, this, &TfrmSettings::ControlChanged);
     for (QLineEdit* edit : {edtChannelSeparator, edtRootSeparator})
         connect(edit, &QLineEdit::textChanged, this, &TfrmSettings::ControlChanged);
+    connect(cbLanguage, &QComboBox::currentIndexChanged, this, &TfrmSettings::ControlChanged);
 }
 
 void TfrmSettings::FormShow() {
@@ -97,6 +121,8 @@ void TfrmSettings::FormShow() {
     edtChannelSeparator->setText(s.ChannelSeparator);
     edtRootSeparator->setText(s.RootSeparator);
     chbFreeDragAndDropAllowed->setChecked(s.FreeDragAndDropAllowed);
+    // A value this version does not know shows as Automatic, which is what it means.
+    cbLanguage->setCurrentIndex(std::max(0, cbLanguage->findData(s.Language)));
     btnOK->setEnabled(false);
 }
 
@@ -111,6 +137,7 @@ void TfrmSettings::btnOKClick() {
     s.ChannelSeparator = edtChannelSeparator->text();
     s.RootSeparator = edtRootSeparator->text();
     s.FreeDragAndDropAllowed = chbFreeDragAndDropAllowed->isChecked();
+    s.Language = cbLanguage->currentData().toString();
     accept();
 }
 
