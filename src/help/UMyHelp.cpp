@@ -32,7 +32,8 @@ const char* const PageNames[HelpPageCount] = {
     "HappyMan", "CodePage", "CheckUncheck", "Restore", "Settings", "Main", "IPTV2Xepg", "",
 };
 
-const QString CouldNotShowMessage = QStringLiteral("Could not create/show help window");
+const QString CouldNotShowMessage =
+    QCoreApplication::translate("TMyHelp", "Could not create/show help window");
 
 } // namespace
 

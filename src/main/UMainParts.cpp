@@ -9,6 +9,7 @@
 #include "views/UChannelTreeView.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,8 +40,8 @@ QAction* TfrmMain::Command(TCommandId id) const {
 void TfrmMain::CreateActions() {
     FCommands = new TMainCommands(*this);
     // The tool bar's buttons keep their short captions; the menu names the step.
-    Command(cmUndo)->setIconText(QStringLiteral("Undo"));
-    Command(cmRedo)->setIconText(QStringLiteral("Redo"));
+    Command(cmUndo)->setIconText(tr("Undo"));
+    Command(cmRedo)->setIconText(tr("Redo"));
 }
 
 void TfrmMain::CreateMenus() {
@@ -75,7 +76,7 @@ void TfrmMain::CreateMenus() {
 }
 
 void TfrmMain::CreateToolBar() {
-    tbMain = new QToolBar(QStringLiteral("Commands"), this);
+    tbMain = new QToolBar(tr("Commands"), this);
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setOrientation(Qt::Vertical);
     tbMain->setMovable(false);
@@ -106,7 +107,7 @@ void TfrmMain::CreateToolBar() {
 
     // Undo and Redo sit at the right end of the menu bar: the bar on the left has no room for
     // another row at the window's usual size.
-    tbUndo = new QToolBar(QStringLiteral("Undo"), this);
+    tbUndo = new QToolBar(tr("Undo"), this);
     tbUndo->setObjectName(QStringLiteral("tbUndo"));
     tbUndo->setMovable(false);
     tbUndo->setFloatable(false);
@@ -172,9 +173,8 @@ void TfrmMain::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(true);
     const int widths[4] = {HappyPanelWidth, 100, 200, 100};
-    const QString texts[4] = {QString(), QStringLiteral("Checked: 0"),
-                              QStringLiteral("Shift+Up/Down: Toggle checkboxes"),
-                              QStringLiteral("F1: Help")};
+    const QString texts[4] = {QString(), tr("Checked: 0"), tr("Shift+Up/Down: Toggle checkboxes"),
+                              tr("F1: Help")};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

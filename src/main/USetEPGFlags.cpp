@@ -8,10 +8,10 @@
 
 TfrmSetEPGFlags::TfrmSetEPGFlags(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetEPGFlags"));
-    setWindowTitle(QStringLiteral("Set EPG Flags for checked channels"));
+    setWindowTitle(tr("Set EPG Flags for checked channels"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    gbEPGFlags = new QGroupBox(QStringLiteral("&EPG Flags"), this);
+    gbEPGFlags = new QGroupBox(tr("&EPG Flags"), this);
     gbEPGFlags->setObjectName(QStringLiteral("gbEPGFlags"));
     auto* boxes = new QVBoxLayout(gbEPGFlags);
     struct TBit {
@@ -38,9 +38,9 @@ TfrmSetEPGFlags::TfrmSetEPGFlags(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setDefault(true);
 

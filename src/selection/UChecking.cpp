@@ -28,13 +28,13 @@ constexpr int PropertyRole = Qt::UserRole + 1;
 
 TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChecking"));
-    setWindowTitle(QStringLiteral("Tick to Check/Uncheck  (Ctrl+P)"));
+    setWindowTitle(tr("Tick to Check/Uncheck  (Ctrl+P)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
     tvChecking = new QTreeWidget(this);
     tvChecking->setObjectName(QStringLiteral("tvChecking"));
-    tvChecking->setAccessibleName(QStringLiteral("Properties"));
+    tvChecking->setAccessibleName(tr("Properties"));
     tvChecking->setHeaderHidden(true);
     tvChecking->setColumnCount(1);
     tvChecking->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,9 +43,9 @@ TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
 
     pmChecking = new QMenu(this);
     pmChecking->setObjectName(QStringLiteral("pmChecking"));
-    QAction* expand = pmChecking->addAction(QStringLiteral("Expand TreeView"));
+    QAction* expand = pmChecking->addAction(tr("Expand TreeView"));
     expand->setObjectName(QStringLiteral("actExpandChecking"));
-    QAction* collapse = pmChecking->addAction(QStringLiteral("Collapse TreeView"));
+    QAction* collapse = pmChecking->addAction(tr("Collapse TreeView"));
     collapse->setObjectName(QStringLiteral("actCollapseChecking"));
     connect(expand, &QAction::triggered, this, [this] {
         tvChecking->setUpdatesEnabled(false);
@@ -67,9 +67,9 @@ TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
     chbLanguage->setObjectName(QStringLiteral("chbLanguage"));
     edtLanguage = new QLineEdit(languageRow);
     edtLanguage->setObjectName(QStringLiteral("edtLanguage"));
-    edtLanguage->setAccessibleName(QStringLiteral("Language code"));
+    edtLanguage->setAccessibleName(tr("Language code"));
     edtLanguage->setMaximumWidth(60);
-    lblLanguage = new QLabel(QStringLiteral("<-- ISO 639"), languageRow);
+    lblLanguage = new QLabel(tr("<-- ISO 639"), languageRow);
     lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     auto* languageLayout = new QHBoxLayout(languageRow);
     languageLayout->setContentsMargins(4, 2, 4, 2);
@@ -89,10 +89,10 @@ TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
         button->setMinimumWidth(60);
         return button;
     };
-    btnCheck = makeButton("btnCheck", QStringLiteral("Check"));
-    btnUncheck = makeButton("btnUncheck", QStringLiteral("Uncheck"));
-    btnClose = makeButton("btnClose", QStringLiteral("Close"));
-    btnHelp = makeButton("btnHelp", QStringLiteral("Help"));
+    btnCheck = makeButton("btnCheck", tr("Check"));
+    btnUncheck = makeButton("btnUncheck", tr("Uncheck"));
+    btnClose = makeButton("btnClose", tr("Close"));
+    btnHelp = makeButton("btnHelp", tr("Help"));
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(6, 6, 20, 6);
     buttons->addWidget(btnCheck);

@@ -48,7 +48,7 @@ QLabel* Picture(const QIcon& icon, QWidget* parent) {
 
 TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGoTo"));
-    setWindowTitle(QStringLiteral("GoTo (Ctrl+G)"));
+    setWindowTitle(tr("GoTo (Ctrl+G)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* grid = new QGridLayout;
@@ -60,9 +60,9 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
                     Qt::AlignCenter);
     grid->addWidget(Picture(CommandIcon(QStringLiteral("actMoveCheckedToBottom")), this), 0, 2,
                     Qt::AlignCenter);
-    auto* previous = new QLabel(QStringLiteral("Previous"), this);
+    auto* previous = new QLabel(tr("Previous"), this);
     previous->setObjectName(QStringLiteral("lblPrevious"));
-    auto* next = new QLabel(QStringLiteral("Next"), this);
+    auto* next = new QLabel(tr("Next"), this);
     next->setObjectName(QStringLiteral("lblNext"));
     grid->addWidget(previous, 1, 1, Qt::AlignCenter);
     grid->addWidget(next, 1, 2, Qt::AlignCenter);
@@ -83,9 +83,8 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
             auto* button = new QPushButton(
                 QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey), group);
             button->setObjectName(QLatin1String(direction == 0 ? text.Previous : text.Next));
-            button->setAccessibleName(
-                QLatin1String(text.Caption) +
-                (direction == 0 ? QStringLiteral(" previous") : QStringLiteral(" next")));
+            button->setAccessibleName(QLatin1String(text.Caption) +
+                                      (direction == 0 ? tr(" previous") : tr(" next")));
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::TabFocus);
             row->addWidget(button);
@@ -97,13 +96,13 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
         grid->addWidget(group, 2 + g, 0, 1, 3);
     }
 
-    btnMakeSelectedVisible = new QPushButton(QStringLiteral("Make selected channel visible"), this);
+    btnMakeSelectedVisible = new QPushButton(tr("Make selected channel visible"), this);
     btnMakeSelectedVisible->setObjectName(QStringLiteral("btnMakeSelectedVisible"));
     btnMakeSelectedVisible->setAutoDefault(false);
-    chbChecked = new QCheckBox(QStringLiteral("Checked (F12)"), this);
+    chbChecked = new QCheckBox(tr("Checked (F12)"), this);
     chbChecked->setObjectName(QStringLiteral("chbChecked"));
-    chbChecked->setToolTip(QStringLiteral("Use to check/uncheck selected channel"));
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    chbChecked->setToolTip(tr("Use to check/uncheck selected channel"));
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
 

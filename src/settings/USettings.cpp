@@ -4,6 +4,7 @@
 #include "platform/UOrvaneError.h"
 #include "settings/UIniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -137,8 +138,9 @@ void LoadSettings() {
     try {
         ini = TIniFile(SettingsFileName());
     } catch (const EFileError& e) {
-        GReadFailure =
-            e.Message() + QStringLiteral("\r\nOrvane goes on with its default settings and leaves "
+        GReadFailure = e.Message() + QCoreApplication::translate(
+                                         "TSettings",
+                                         "\r\nOrvane goes on with its default settings and leaves "
                                          "that file as it is: changed settings are not saved in "
                                          "this run.");
         return;
@@ -180,8 +182,9 @@ void SaveSettings() {
     if (!GReadFailure.isEmpty())
         return;
     if (GetProgramDataFolder().isEmpty())
-        throw EFCreateError(QStringLiteral("Cannot create file \"Orvane.Ini\". The system names "
-                                           "no application data folder."));
+        throw EFCreateError(QCoreApplication::translate(
+            "TSettings", "Cannot create file \"Orvane.Ini\". The system names "
+                         "no application data folder."));
     const QString fileName = SettingsFileName();
     TIniFile ini(fileName);
     const TSettings& s = Settings();

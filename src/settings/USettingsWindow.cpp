@@ -20,22 +20,21 @@
 
 TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* grpNotifications = new QGroupBox(QStringLiteral("Notifications"), this);
+    auto* grpNotifications = new QGroupBox(tr("Notifications"), this);
     grpNotifications->setObjectName(QStringLiteral("grpNotifications"));
-    chbDoInfoFileSaved = new QCheckBox(QStringLiteral("When &File is Saved"), grpNotifications);
+    chbDoInfoFileSaved = new QCheckBox(tr("When &File is Saved"), grpNotifications);
     chbDoInfoFileSaved->setObjectName(QStringLiteral("chbDoInfoFileSaved"));
     (new QVBoxLayout(grpNotifications))->addWidget(chbDoInfoFileSaved);
 
-    auto* grpConfirmations = new QGroupBox(QStringLiteral("Confirmations"), this);
+    auto* grpConfirmations = new QGroupBox(tr("Confirmations"), this);
     grpConfirmations->setObjectName(QStringLiteral("grpConfirmations"));
-    chbConfirmDeleteChecked =
-        new QCheckBox(QStringLiteral("&Deleting Checked channels"), grpConfirmations);
+    chbConfirmDeleteChecked = new QCheckBox(tr("&Deleting Checked channels"), grpConfirmations);
     chbConfirmDeleteChecked->setObjectName(QStringLiteral("chbConfirmDeleteChecked"));
     (new QVBoxLayout(grpConfirmations))->addWidget(chbConfirmDeleteChecked);
 
@@ -47,18 +46,17 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     edtChannelSeparator->setObjectName(QStringLiteral("edtChannelSeparator"));
     edtRootSeparator = new QLineEdit(this);
     edtRootSeparator->setObjectName(QStringLiteral("edtRootSeparator"));
-    auto* lblChannelSeparator = new QLabel(QStringLiteral("Channel name-&Root separator:"), this);
+    auto* lblChannelSeparator = new QLabel(tr("Channel name-&Root separator:"), this);
     lblChannelSeparator->setObjectName(QStringLiteral("lblChannelSeparator"));
     lblChannelSeparator->setBuddy(edtChannelSeparator);
-    auto* lblRootSeparator = new QLabel(QStringLiteral("Ca&tegory-Root separator:"), this);
+    auto* lblRootSeparator = new QLabel(tr("Ca&tegory-Root separator:"), this);
     lblRootSeparator->setObjectName(QStringLiteral("lblRootSeparator"));
     lblRootSeparator->setBuddy(edtRootSeparator);
     auto* separators = new QFormLayout;
     separators->addRow(lblChannelSeparator, edtChannelSeparator);
     separators->addRow(lblRootSeparator, edtRootSeparator);
 
-    chbFreeDragAndDropAllowed =
-        new QCheckBox(QStringLiteral("&Free Drag and Drop of channels Allowed"), this);
+    chbFreeDragAndDropAllowed = new QCheckBox(tr("&Free Drag and Drop of channels Allowed"), this);
     chbFreeDragAndDropAllowed->setObjectName(QStringLiteral("chbFreeDragAndDropAllowed"));
 
     // Each language by its own name, so that a user who cannot read the texts in force still
@@ -79,12 +77,12 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     language->addWidget(cbLanguage, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnHelp = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    btnHelp = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     auto* layout = new QVBoxLayout(this);
