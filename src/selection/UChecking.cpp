@@ -63,7 +63,7 @@ TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
 
     auto* languageRow = new QWidget(this);
     languageRow->setObjectName(QStringLiteral("pnlLanguage"));
-    chbLanguage = new QCheckBox(QString(LanguagePropertyCaption), languageRow);
+    chbLanguage = new QCheckBox(PropertyCaption(LanguagePropertyCaption), languageRow);
     chbLanguage->setObjectName(QStringLiteral("chbLanguage"));
     edtLanguage = new QLineEdit(languageRow);
     edtLanguage->setObjectName(QStringLiteral("edtLanguage"));
@@ -127,10 +127,11 @@ void TfrmChecking::BuildTree() {
     tvChecking->setUpdatesEnabled(false);
     const QSignalBlocker blocker(tvChecking);
     for (const TChannelPropertyHeading& heading : ChannelPropertyCatalogue()) {
-        auto* group = new QTreeWidgetItem(tvChecking, QStringList(QString(heading.Caption)));
+        auto* group =
+            new QTreeWidgetItem(tvChecking, QStringList(PropertyCaption(heading.Caption)));
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         for (const TChannelPropertyItem& entry : heading.Items) {
-            auto* item = new QTreeWidgetItem(group, QStringList(QString(entry.Caption)));
+            auto* item = new QTreeWidgetItem(group, QStringList(PropertyCaption(entry.Caption)));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                            Qt::ItemNeverHasChildren);
             item->setCheckState(0, Qt::Unchecked);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,12 +29,12 @@ struct TGroupText {
 
 // In JumpProperty order.
 constexpr TGroupText Groups[] = {
-    {"gbBookmark", "BookMark", "btnPrevBookmark", "btnNextBookmark", "F3", "F4"},
-    {"gbChecked", "Checked", "btnPrevChecked", "btnNextChecked", "F5", "F6"},
-    {"gbEncryptted", "Encrypted", "btnPrevEncrypted", "btnNextEncrypted", "F7", "F8"},
-    {"gbFTA", "FTA", "btnPrevFTA", "btnNextFTA", "Ctrl+F3", "Ctrl+F4"},
-    {"gbRadio", "Radio", "btnPrevRadio", "btnNextRadio", "Ctrl+F5", "Ctrl+F6"},
-    {"gbTV", "TV", "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
+    {"gbBookmark", QT_TR_NOOP("BookMark"), "btnPrevBookmark", "btnNextBookmark", "F3", "F4"},
+    {"gbChecked", QT_TR_NOOP("Checked"), "btnPrevChecked", "btnNextChecked", "F5", "F6"},
+    {"gbEncryptted", QT_TR_NOOP("Encrypted"), "btnPrevEncrypted", "btnNextEncrypted", "F7", "F8"},
+    {"gbFTA", QT_TR_NOOP("FTA"), "btnPrevFTA", "btnNextFTA", "Ctrl+F3", "Ctrl+F4"},
+    {"gbRadio", QT_TR_NOOP("Radio"), "btnPrevRadio", "btnNextRadio", "Ctrl+F5", "Ctrl+F6"},
+    {"gbTV", QT_TR_NOOP("TV"), "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
 };
 
 QLabel* Picture(const QIcon& icon, QWidget* parent) {
@@ -74,16 +75,19 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
                                     &btnNextRadio,    &btnPrevTV,        &btnNextTV};
     for (int g = 0; g < JumpKindCount / 2; ++g) {
         const TGroupText& text = Groups[g];
-        auto* group = new QGroupBox(QLatin1String(text.Caption), this);
+        auto* group = new QGroupBox(tr(text.Caption), this);
         group->setObjectName(QLatin1String(text.Group));
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(6, 2, 6, 4);
         for (int direction = 0; direction < 2; ++direction) {
             const TJumpKind kind = JumpKindOf(g, direction == 1);
+            // The keys as the system names them in the language in force ("Strg+F3").
             auto* button = new QPushButton(
-                QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey), group);
+                QKeySequence(QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey))
+                    .toString(QKeySequence::NativeText),
+                group);
             button->setObjectName(QLatin1String(direction == 0 ? text.Previous : text.Next));
-            button->setAccessibleName(QLatin1String(text.Caption) +
+            button->setAccessibleName(tr(text.Caption) +
                                       (direction == 0 ? tr(" previous") : tr(" next")));
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::TabFocus);
