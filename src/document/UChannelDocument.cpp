@@ -520,7 +520,7 @@ bool TChannelDocument::MayDiscardChanges() {
 bool TChannelDocument::MayOverwrite(const QString& path) {
     if (!Exists(path) || !Settings().ConfirmOverwriteFile)
         return true;
-    return FPrompt->AskWarningQuestion(tr("File ") + path + tr(" exists! Overwrite?"));
+    return FPrompt->AskWarningQuestion(tr("File %1 exists! Overwrite?").arg(path));
 }
 
 void TChannelDocument::CommandOpenDVBViewer() {

@@ -250,7 +250,7 @@ void TfrmMakeIPTVXepg::btnCalculateClick() {
     const QString text = edtStart->text();
     const qlonglong number = text.toLongLong(&isNumber);
     if (!isNumber || number < 0)
-        throw EConvertError(QLatin1Char('\'') + text + tr("' is not a valid integer value"));
+        throw EConvertError(tr("'%1' is not a valid integer value").arg(text));
     if (number > MaxStartNID) {
         ShowErrorMessage(tr("Max Start Network ID: ") + QString::number(MaxStartNID));
         return;

@@ -58,9 +58,7 @@ std::vector<TInfoRun> InformationRuns(const TChannels& channels, const TChannelT
     };
     auto number = [](int n) { return QString::number(n); };
 
-    add(QCoreApplication::translate("TInformation", "Orvane ") + QLatin1String(OrvaneVersion) +
-            CRLF,
-        black, true);
+    add(QStringLiteral("Orvane ") + QLatin1String(OrvaneVersion) + CRLF, black, true);
     if (tree.IsEmpty()) {
         add(CRLF + QCoreApplication::translate("TInformation", "File: <no channels>") + CRLF + CRLF,
             black, false);

@@ -298,7 +298,7 @@ void TfrmMain::ConnectEditCommands() {
 }
 
 QString TfrmMain::CaptionFor(const QString& name) {
-    QString caption = QFileInfo(name).fileName() + tr(" - Orvane ") +
+    QString caption = QFileInfo(name).fileName() + QStringLiteral(" - Orvane ") +
                       QLatin1String(OrvanePlatformTag) + QLatin1Char(' ') +
                       QLatin1String(OrvaneVersion) + tr(" (Ctrl+F12)");
     if (!name.isEmpty() && TChannelDocument::IsDVBViewerFile(name))

@@ -29,12 +29,17 @@ struct TGroupText {
 
 // In JumpProperty order.
 constexpr TGroupText Groups[] = {
-    {"gbBookmark", QT_TR_NOOP("BookMark"), "btnPrevBookmark", "btnNextBookmark", "F3", "F4"},
-    {"gbChecked", QT_TR_NOOP("Checked"), "btnPrevChecked", "btnNextChecked", "F5", "F6"},
-    {"gbEncryptted", QT_TR_NOOP("Encrypted"), "btnPrevEncrypted", "btnNextEncrypted", "F7", "F8"},
-    {"gbFTA", QT_TR_NOOP("FTA"), "btnPrevFTA", "btnNextFTA", "Ctrl+F3", "Ctrl+F4"},
-    {"gbRadio", QT_TR_NOOP("Radio"), "btnPrevRadio", "btnNextRadio", "Ctrl+F5", "Ctrl+F6"},
-    {"gbTV", QT_TR_NOOP("TV"), "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
+    {"gbBookmark", QT_TRANSLATE_NOOP("TfrmGoTo", "BookMark"), "btnPrevBookmark", "btnNextBookmark",
+     "F3", "F4"},
+    {"gbChecked", QT_TRANSLATE_NOOP("TfrmGoTo", "Checked"), "btnPrevChecked", "btnNextChecked",
+     "F5", "F6"},
+    {"gbEncryptted", QT_TRANSLATE_NOOP("TfrmGoTo", "Encrypted"), "btnPrevEncrypted",
+     "btnNextEncrypted", "F7", "F8"},
+    {"gbFTA", QT_TRANSLATE_NOOP("TfrmGoTo", "FTA"), "btnPrevFTA", "btnNextFTA", "Ctrl+F3",
+     "Ctrl+F4"},
+    {"gbRadio", QT_TRANSLATE_NOOP("TfrmGoTo", "Radio"), "btnPrevRadio", "btnNextRadio", "Ctrl+F5",
+     "Ctrl+F6"},
+    {"gbTV", QT_TRANSLATE_NOOP("TfrmGoTo", "TV"), "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
 };
 
 QLabel* Picture(const QIcon& icon, QWidget* parent) {
