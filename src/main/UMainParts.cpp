@@ -84,13 +84,11 @@ void TfrmMain::CreateToolBar() {
     tbMain->setIconSize(QSize(32, 32));
     tbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::LeftToolBarArea, tbMain);
-    for (QAction* a : FCommands->ToolBarActions()) {
+    for (QAction* a : FCommands->ToolBarActions())
         tbMain->addAction(a);
-        if (QWidget* button = tbMain->widgetForAction(a))
-            button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
-    }
     // The captions must fit the fixed buttons whole, whatever the user's font: the bar takes
-    // the largest size, up to the window's, at which the longest caption fits.
+    // the largest size, up to the window's, at which the longest caption fits. Below a size
+    // that still reads well (longer captions of a translation) the buttons grow instead.
     QFont font = tbMain->font();
     const auto widest = [this](const QFont& f) {
         const QFontMetrics metrics(f);
@@ -99,9 +97,15 @@ void TfrmMain::CreateToolBar() {
             width = qMax(width, metrics.horizontalAdvance(a->iconText()));
         return width;
     };
-    while (font.pointSizeF() > 6.0 && widest(font) > ToolButtonWidth - 6)
+    const qreal smallest = qMin(font.pointSizeF(), 7.5);
+    while (font.pointSizeF() > smallest && widest(font) > ToolButtonWidth - 6)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     tbMain->setFont(font);
+    const int buttonWidth = qMax(ToolButtonWidth, widest(font) + 6);
+    for (QAction* a : tbMain->actions()) {
+        if (QWidget* button = tbMain->widgetForAction(a))
+            button->setFixedSize(buttonWidth, ToolButtonHeight);
+    }
     tbMain->layout()->setSpacing(0);
     tbMain->layout()->setContentsMargins(0, 0, 0, 0);
 

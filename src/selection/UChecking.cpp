@@ -85,8 +85,9 @@ TfrmChecking::TfrmChecking(QWidget* parent) : QDialog(parent) {
         button->setObjectName(QLatin1String(name));
         // Enter in the language box must not press a button.
         button->setAutoDefault(false);
-        // Narrower than the style's wish when the user makes the window small.
-        button->setMinimumWidth(60);
+        // Narrower than the style's wish when the user makes the window small, but never
+        // narrower than its caption (the German ones are longer).
+        button->setMinimumWidth(qMax(60, button->fontMetrics().horizontalAdvance(text) + 16));
         return button;
     };
     btnCheck = makeButton("btnCheck", tr("Check"));
