@@ -21,6 +21,52 @@
     </message>
 </context>
 <context>
+    <name>TAtomicFile</name>
+    <message>
+        <source>Cannot create file %1. %2</source>
+        <translation>Die Datei %1 kann nicht erstellt werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1. %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>Access denied.</source>
+        <translation>Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>The written data could not be read back unchanged.</source>
+        <translation>Die geschriebenen Daten ließen sich nicht unverändert zurücklesen.</translation>
+    </message>
+</context>
+<context>
+    <name>TAutomationClient</name>
+    <message>
+        <source>cannot connect to the running DVBViewer (%1).</source>
+        <translation>keine Verbindung zum laufenden DVBViewer möglich (%1).</translation>
+    </message>
+    <message>
+        <source>DVBViewer did not reply within %1 seconds.</source>
+        <translation>DVBViewer hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>DVBViewer closed the connection without replying.</source>
+        <translation>DVBViewer hat die Verbindung ohne Antwort geschlossen.</translation>
+    </message>
+    <message>
+        <source>DVBViewer automation (%1): %2</source>
+        <translation>DVBViewer-Fernsteuerung (%1): %2</translation>
+    </message>
+    <message>
+        <source>the request could not be sent (%1).</source>
+        <translation>die Anfrage konnte nicht gesendet werden (%1).</translation>
+    </message>
+    <message>
+        <source>no connection within %1 seconds</source>
+        <translation>keine Verbindung innerhalb von %1 Sekunden</translation>
+    </message>
+</context>
+<context>
     <name>TChangeSummary</name>
     <message>
         <source>There is no file %1 yet: all %2 channels are new.</source>
@@ -571,6 +617,17 @@ Fehler beim Lesen des Datenstroms</translation>
     </message>
 </context>
 <context>
+    <name>TFileOps</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden. %2</translation>
+    </message>
+</context>
+<context>
     <name>THappyManView</name>
     <message>
         <source>&amp;Copy</source>
@@ -1038,6 +1095,21 @@ Fehler beim Lesen des Datenstroms</translation>
     </message>
 </context>
 <context>
+    <name>TRuntimeFolder</name>
+    <message>
+        <source>Cannot create the entry &quot;%1&quot; in %2: the name is not a plain file name.</source>
+        <translation>Der Eintrag „%1“ kann in %2 nicht erstellt werden: Der Name ist kein einfacher Dateiname.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>Der Ordner %1 kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>TSettings</name>
     <message>
         <source><byte value="xd"/>
@@ -1070,6 +1142,25 @@ Orvane arbeitet mit seinen Standardeinstellungen weiter und lässt diese Datei u
     </message>
 </context>
 <context>
+    <name>TViewerAutomation</name>
+    <message>
+        <source>DVBViewer is not running.</source>
+        <translation>DVBViewer läuft nicht.</translation>
+    </message>
+    <message>
+        <source>DVBViewer did not reply within %1 seconds.</source>
+        <translation>DVBViewer hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>DVBViewer has not finished earlier calls that it did not answer in time.</source>
+        <translation>DVBViewer hat frühere Aufrufe, die es nicht rechtzeitig beantwortet hat, noch nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>DVBViewer automation: no running object is registered as !%1.</source>
+        <translation>DVBViewer-Fernsteuerung: Kein laufendes Objekt ist als !%1 angemeldet.</translation>
+    </message>
+</context>
+<context>
     <name>TViewerBackups</name>
     <message>
         <source>Failed to delete: </source>
@@ -1078,6 +1169,17 @@ Orvane arbeitet mit seinen Standardeinstellungen weiter und lässt diese Datei u
     <message>
         <source>Failed to create the folder: </source>
         <translation>Der Ordner konnte nicht erstellt werden: </translation>
+    </message>
+</context>
+<context>
+    <name>TViewerCom</name>
+    <message>
+        <source>DVBViewer is not running (%1)</source>
+        <translation>DVBViewer läuft nicht (%1)</translation>
+    </message>
+    <message>
+        <source>DVBViewer does not offer its automation interface (%1)</source>
+        <translation>DVBViewer bietet seine Fernsteuerungsschnittstelle nicht an (%1)</translation>
     </message>
 </context>
 <context>

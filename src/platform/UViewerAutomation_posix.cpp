@@ -56,8 +56,9 @@ int TActiveObjectCall::AbandonedCallsWaiting() {
 void TActiveObjectCall::Start() {
     const std::optional<TRunningObject> entry = FindRunningObject(ActiveObjectName(FClassId));
     if (!entry) {
-        const QString text =
-            AutomationFailureText(CallName(), QStringLiteral("DVBViewer is not running."));
+        const QString text = AutomationFailureText(
+            CallName(),
+            QCoreApplication::translate("TViewerAutomation", "DVBViewer is not running."));
         QMetaObject::invokeMethod(
             this, [this, text] { Report(false, {}, text); }, Qt::QueuedConnection);
         return;
@@ -85,3 +86,4 @@ void TActiveObjectCall::Report(bool replied, const QByteArray& line, const QStri
     else
         Q_EMIT Failed(message);
 }
+#include <QCoreApplication>
