@@ -3,6 +3,8 @@
 #include "platform/UOrvaneError.h"
 #include "platform/URunningObjects.h"
 
+#include <QCoreApplication>
+
 // The stand-in's table names an active object "!" followed by its class ID, as Windows does.
 namespace {
 
@@ -86,4 +88,3 @@ void TActiveObjectCall::Report(bool replied, const QByteArray& line, const QStri
     else
         Q_EMIT Failed(message);
 }
-#include <QCoreApplication>
