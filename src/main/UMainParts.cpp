@@ -186,7 +186,8 @@ void TfrmMain::CreateStatusBar() {
         if (i == 0)
             panel->setFixedWidth(widths[i]);
         else
-            panel->setMinimumWidth(widths[i]);
+            // Never narrower than its first text, which a translation may make longer.
+            panel->setMinimumWidth(qMax(widths[i], panel->sizeHint().width()));
         bar->addWidget(panel);
         FStatusPanels[i] = panel;
     }

@@ -85,7 +85,8 @@ TfrmRestore::TfrmRestore(TChannelDocument& document, TRestoreHost host, QWidget*
         auto* panel = new QLabel(texts[i], status);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(widths[i]);
+        // Never narrower than its first text, which a translation may make longer.
+        panel->setMinimumWidth(qMax(widths[i], panel->sizeHint().width()));
         status->addWidget(panel);
         FStatusPanels[i] = panel;
     }
