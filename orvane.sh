@@ -20,13 +20,19 @@
 #                               build for 64-bit Windows (Qt for Windows is built once first,
 #                               about 20 minutes): a folder, a zip, an installer and the source
 #   ./orvane.sh windows-test    the Windows build's test suite under Wine
+#   ./orvane.sh translations    bring translations/*.ts up to date with the texts of the code
+#                               (new texts come in unfinished, vanished ones go)
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The translations: lupdate and lrelease (qt6-tools-dev, qt6-l10n-tools) and Qt's own German
+# texts for its standard buttons and dialogs (qt6-translations-l10n), built into the program.
+translation_packages=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 base_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-               libqt6svg6 libgl-dev ccache desktop-file-utils appstream dpkg-dev)
+               libqt6svg6 libgl-dev ccache desktop-file-utils appstream dpkg-dev
+               "${translation_packages[@]}")
 
 need_packages() {
     local missing=()
@@ -45,7 +51,7 @@ need_packages() {
 }
 
 windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools
-                  dpkg-dev librsvg2-bin icoutils nsis zip ccache)
+                  dpkg-dev librsvg2-bin icoutils nsis zip ccache "${translation_packages[@]}")
 qt_windows="${ORVANE_QT_WINDOWS:-$HOME/.cache/orvane/qt-6.4.2-mingw64}"
 
 # The Windows build: Qt for Windows (built once into the cache), then the project with that
@@ -156,6 +162,13 @@ windows-test)
     echo "== The Windows installer under Wine"
     windows_package && "$top/tools/check-windows-installer.sh" "$windows_setup" || status=1
     exit $status
+    ;;
+translations)
+    need_packages "${base_packages[@]}"
+    cmake -S "$top" -B "$top/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVANE_WERROR=ON >/dev/null
+    cmake --build "$top/build-release" --target update_translations
+    grep -c 'type="unfinished"' "$top"/translations/*.ts || true
     ;;
 *)
     sed -n '2,/^set -euo/{/^#/p}' "$0"

@@ -151,7 +151,8 @@ list="$out/uninstall-files.nsh"
         sed 's|^|  RMDir "$INSTDIR\\|; s|$|"|')
 } >"$list"
 size_kb=$(du -sk "$folder" | cut -f1)
-makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DFILELIST="$list" \
+# The script holds German texts in UTF-8.
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$folder" -DFILELIST="$list" \
     -DSIZE_KB="$size_kb" ${homepage:+-DHOMEPAGE="$homepage"} \
     -DOUTFILE="$out/Orvane-$version-win64-setup.exe" "$top/packaging/windows/orvane.nsi"
 

@@ -35,23 +35,36 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}. GPL-3.0-or-la
 !define MUI_UNICON "${SOURCE}\orvane.ico"
 ; The GPL grants rights and asks nothing of someone who only uses the program: no "I Agree".
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "Orvane is free software. You may use it for any purpose; the licence sets the terms for passing it on and changing it."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}\licenses\GPL-3.0.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 ; The installer runs elevated; so would a program it started itself, and an elevated Orvane
 ; does not see a viewer the user started normally. The shell starts it as the logged-on user.
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Run Orvane"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunOrvane)"
 !define MUI_FINISHPAGE_RUN_FUNCTION RunAsLoggedOnUser
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "English"
-
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane"
 ; $APPDATA is the machine's application data folder (ProgramData) once the context is "all".
 !define DATA_FOLDER "$APPDATA\Orvane"
+
+; The first language is the one for a system that speaks none of them; a German system gets
+; the German pages.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+
+LangString LicenseBottom ${LANG_ENGLISH} "Orvane is free software. You may use it for any purpose; the licence sets the terms for passing it on and changing it."
+LangString LicenseBottom ${LANG_GERMAN} "Orvane ist freie Software. Sie dürfen es für jeden Zweck verwenden; die Lizenz regelt, wie es weitergegeben und verändert werden darf."
+LangString RunOrvane ${LANG_ENGLISH} "Run Orvane"
+LangString RunOrvane ${LANG_GERMAN} "Orvane starten"
+LangString ShortcutComment ${LANG_ENGLISH} "Sort, edit and restore the channel list of the DVBViewer TV application"
+LangString ShortcutComment ${LANG_GERMAN} "Kanalliste der TV-Anwendung DVBViewer sortieren, bearbeiten und wiederherstellen"
+LangString NoUsersModify ${LANG_ENGLISH} "Could not let every user change files in ${DATA_FOLDER} (error $0)"
+LangString NoUsersModify ${LANG_GERMAN} "Nicht alle Benutzer konnten das Recht erhalten, Dateien in ${DATA_FOLDER} zu ändern (Fehler $0)"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane"
 
 Function .onInit
   SetRegView 64
@@ -76,7 +89,7 @@ Function GrantUsersModify
       ; SE_FILE_OBJECT (1), DACL_SECURITY_INFORMATION (4)
       System::Call 'advapi32::SetNamedSecurityInfoW(w "${DATA_FOLDER}", i 1, i 4, p 0, p 0, p r3, p 0) i .r0'
       ${If} $0 <> 0
-        DetailPrint "Could not let every user change files in ${DATA_FOLDER} (error $0)"
+        DetailPrint "$(NoUsersModify)"
       ${EndIf}
     ${EndIf}
     System::Call 'kernel32::LocalFree(p r1)'
@@ -96,7 +109,8 @@ Section "Orvane"
   Call GrantUsersModify
   ; The program alone: the viewer stand-in and the list generator in the tools folder are for
   ; trying and testing and get no entry.
-  CreateShortCut "$SMPROGRAMS\Orvane.lnk" "$INSTDIR\orvane.exe" "" "$INSTDIR\orvane.exe" 0
+  CreateShortCut "$SMPROGRAMS\Orvane.lnk" "$INSTDIR\orvane.exe" "" "$INSTDIR\orvane.exe" 0 \
+    SW_SHOWNORMAL "" "$(ShortcutComment)"
   WriteRegStr HKLM "Software\Orvane" "InstallDir" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Orvane"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -2,6 +2,7 @@
 #include "icons/UIcons.h"
 #include "main/UMain.h"
 #include "platform/USingleInstance.h"
+#include "settings/ULanguage.h"
 #include "settings/USettings.h"
 #include "ui/UShowRunning.h"
 #include "viewer/UViewerStartup.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLocale>
 #include <memory>
 
 int main(int argc, char* argv[]) {
@@ -31,6 +33,10 @@ int main(int argc, char* argv[]) {
         TSingleInstance::AskHolderToShow();
         return 0;
     }
+
+    // Every text of the run, the first window's included, comes in the chosen language; a
+    // change in the settings window waits for the next start.
+    InstallTranslations(EffectiveLanguage(ReadLanguageSetting(), QLocale::system().uiLanguages()));
 
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
         QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 9));

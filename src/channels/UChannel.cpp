@@ -4,6 +4,7 @@
 #include "platform/UCodePages.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
@@ -103,13 +104,13 @@ std::unique_ptr<TChannel> TChannel::CreateFromBytes(const char* data) {
 void TChannel::ReadFromStream(QIODevice& aStream) {
     TChannelRec rec;
     if (aStream.read(reinterpret_cast<char*>(&rec), sizeof rec) != qint64(sizeof rec))
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QCoreApplication::translate("TChannel", "Stream read error"));
     Rec = rec;
 }
 
 void TChannel::WriteToStream(QIODevice& aStream) const {
     if (aStream.write(reinterpret_cast<const char*>(&Rec), sizeof Rec) != qint64(sizeof Rec))
-        throw EWriteError(QStringLiteral("Stream write error"));
+        throw EWriteError(QCoreApplication::translate("TChannel", "Stream write error"));
 }
 
 QByteArray TChannel::ToBytes() const {
@@ -215,9 +216,10 @@ void TChannel::SetCategoryEncoded(QByteArrayView category, const QString& value)
 
 void TChannel::SetRootOrCategory(bool root, QByteArrayView bytes, const QString& value) {
     if (bytes.size() > ShortStringCapacity)
-        throw EChannelException((root ? QStringLiteral("Root name: %1 is too long")
-                                      : QStringLiteral("Category name: %1 is too long"))
-                                    .arg(value));
+        throw EChannelException(
+            (root ? QCoreApplication::translate("TChannel", "Root name: %1 is too long")
+                  : QCoreApplication::translate("TChannel", "Category name: %1 is too long"))
+                .arg(value));
     // The other field and the name are copied: packing rewrites all three fields.
     const TFieldBytes other(root ? Rec.Category : Rec.Root);
     const TNameBytes name(Rec);
@@ -225,7 +227,8 @@ void TChannel::SetRootOrCategory(bool root, QByteArrayView bytes, const QString&
     const int kept = int(other.View().size());
     if (FreeNameByteCount(root ? own : kept, root ? kept : own, int(name.View().size())) < 0)
         throw EChannelException(
-            QStringLiteral("Channel name: %1 is too long for %2").arg(Name(), value));
+            QCoreApplication::translate("TChannel", "Channel name: %1 is too long for %2")
+                .arg(Name(), value));
     if (root)
         Pack(bytes, other.View(), name.View());
     else
@@ -262,7 +265,8 @@ void TChannel::SetName(const QString& value) {
     const QByteArray root = RootBytes();
     const QByteArray category = CategoryBytes();
     if (FreeNameByteCount(int(root.size()), int(category.size()), int(name.size())) < 0)
-        throw EChannelException(QStringLiteral("Channel name: %1 is too long").arg(value));
+        throw EChannelException(
+            QCoreApplication::translate("TChannel", "Channel name: %1 is too long").arg(value));
     Pack(root, category, name);
 }
 

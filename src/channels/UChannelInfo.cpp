@@ -17,10 +17,10 @@ using namespace Qt::StringLiterals;
 // --- Property catalogue -------------------------------------------------------------------
 
 constexpr TChannelPropertyItem TVRadioItems[] = {
-    {QLatin1String("Encrypted"), cpEncrypted},
-    {QLatin1String("FTA"), cpFTA},
-    {QLatin1String("Radio"), cpRadio},
-    {QLatin1String("TV"), cpTV},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Encrypted")), cpEncrypted},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "FTA")), cpFTA},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Radio")), cpRadio},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "TV")), cpTV},
 };
 constexpr TChannelPropertyItem VideoItems[] = {
     {QLatin1String("MPEG2"), cpVideoMPEG2},
@@ -34,12 +34,14 @@ constexpr TChannelPropertyItem AudioItems[] = {
     {QLatin1String("AES3"), cpAudioAES3},
 };
 constexpr TChannelPropertyItem TunerItems[] = {
-    {QLatin1String("Cable (DVB-C/C2)"), cpCable},
-    {QLatin1String("Satellite (DVB-S/S2)"), cpSatellite},
-    {QLatin1String("Terrestial (DVB-T/T2)"), cpTerrestrial},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Cable (DVB-C/C2)")), cpCable},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Satellite (DVB-S/S2)")), cpSatellite},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Terrestial (DVB-T/T2)")),
+     cpTerrestrial},
     {QLatin1String("ATSC"), cpATSC},
     {QLatin1String("IPTV"), cpIPTV},
-    {QLatin1String("Stream (URL, DVBViewer GE)"), cpStream},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Stream (URL, DVBViewer GE)")),
+     cpStream},
 };
 constexpr TChannelPropertyItem ModulationItems[] = {
     {QLatin1String("DVB-C/S/T"), cpFirstGeneration},
@@ -51,40 +53,52 @@ constexpr TChannelPropertyItem GroupItems[] = {
     {QLatin1String("G"), cpGroupG}, {QLatin1String("H"), cpGroupH},
 };
 constexpr TChannelPropertyItem EPGItems[] = {
-    {QLatin1String("DVB EPG is forbidden"), cpForbidDVBEPG},
-    {QLatin1String("MHW(+) EPG is forbidden"), cpForbidMHWEPG},
-    {QLatin1String("External EPG is forbidden"), cpForbidExternalEPG},
-    {QLatin1String("Future bit3 EPG is forbidden"), cpForbidFutureBit3EPG},
-    {QLatin1String("Future bit4 EPG is forbidden"), cpForbidFutureBit4EPG},
-    {QLatin1String("Future bit5 EPG is forbidden"), cpForbidFutureBit5EPG},
-    {QLatin1String("Future bit6 EPG is forbidden"), cpForbidFutureBit6EPG},
-    {QLatin1String("Future bit7 EPG is forbidden"), cpForbidFutureBit7EPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "DVB EPG is forbidden")),
+     cpForbidDVBEPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "MHW(+) EPG is forbidden")),
+     cpForbidMHWEPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "External EPG is forbidden")),
+     cpForbidExternalEPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Future bit3 EPG is forbidden")),
+     cpForbidFutureBit3EPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Future bit4 EPG is forbidden")),
+     cpForbidFutureBit4EPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Future bit5 EPG is forbidden")),
+     cpForbidFutureBit5EPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Future bit6 EPG is forbidden")),
+     cpForbidFutureBit6EPG},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Future bit7 EPG is forbidden")),
+     cpForbidFutureBit7EPG},
 };
 constexpr TChannelPropertyItem AutoUpdateItems[] = {
-    {QLatin1String("Off"), cpAutoUpdateOff},
-    {QLatin1String("On"), cpAutoUpdateOn},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Off")), cpAutoUpdateOff},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "On")), cpAutoUpdateOn},
 };
 constexpr TChannelPropertyItem SpeakerItems[] = {
-    {QLatin1String("Stereo"), cpSpeakersStereo},
-    {QLatin1String("Left"), cpSpeakersLeft},
-    {QLatin1String("Right"), cpSpeakersRight},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Stereo")), cpSpeakersStereo},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Left")), cpSpeakersLeft},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Right")), cpSpeakersRight},
 };
 constexpr TChannelPropertyItem RDSItems[] = {
-    {QLatin1String("No"), cpNoRDS},
-    {QLatin1String("Yes"), cpHasRDS},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "No")), cpNoRDS},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Yes")), cpHasRDS},
 };
 
 constexpr TChannelPropertyHeading Catalogue[] = {
-    {QLatin1String("TV/Radio"), TVRadioItems, true},
-    {QLatin1String("Video"), VideoItems, true},
-    {QLatin1String("Has audio track of type"), AudioItems, true},
-    {QLatin1String("Tuner Type"), TunerItems, true},
-    {QLatin1String("Modulation"), ModulationItems, true},
-    {QLatin1String("Channel Group"), GroupItems, false},
-    {QLatin1String("EPG Reception"), EPGItems, false},
-    {QLatin1String("Auto Update (DVBViewer 5.6.0+)"), AutoUpdateItems, false},
-    {QLatin1String("Speakers (Default audio track)"), SpeakerItems, false},
-    {QLatin1String("Has RDS (Radio Data System)"), RDSItems, false},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "TV/Radio")), TVRadioItems, true},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Video")), VideoItems, true},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Has audio track of type")), AudioItems,
+     true},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Tuner Type")), TunerItems, true},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Modulation")), ModulationItems, true},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Channel Group")), GroupItems, false},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "EPG Reception")), EPGItems, false},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Auto Update (DVBViewer 5.6.0+)")),
+     AutoUpdateItems, false},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Speakers (Default audio track)")),
+     SpeakerItems, false},
+    {QLatin1String(QT_TRANSLATE_NOOP("TChannelProperties", "Has RDS (Radio Data System)")),
+     RDSItems, false},
 };
 
 constexpr quint64 CatalogueMask() {
@@ -98,6 +112,10 @@ constexpr quint64 CatalogueMask() {
 static_assert(CatalogueMask() == (AllPropertiesMask & ~PropertyBit(cpLanguage)));
 
 } // namespace
+
+QString PropertyCaption(QLatin1String caption) {
+    return QCoreApplication::translate("TChannelProperties", caption.data());
+}
 
 std::span<const TChannelPropertyHeading> ChannelPropertyCatalogue() {
     return Catalogue;

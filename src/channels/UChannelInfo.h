@@ -75,8 +75,10 @@ inline constexpr quint64 SubChannelPropertiesMask =
     PropertyBit(cpAudioMPEG) | PropertyBit(cpAudioAC3) | PropertyBit(cpAudioAAC) |
     PropertyBit(cpAudioAES3) | PropertyBit(cpLanguage);
 
-// Caption of the check box that selects cpLanguage.
-inline constexpr QLatin1String LanguagePropertyCaption{"Has Language:"};
+// Caption of the check box that selects cpLanguage. The captions here are English source
+// texts; PropertyCaption gives them in the language in force.
+inline constexpr QLatin1String LanguagePropertyCaption{
+    QT_TRANSLATE_NOOP("TChannelProperties", "Has Language:")};
 
 struct TChannelPropertyItem {
     QLatin1String Caption;
@@ -88,6 +90,9 @@ struct TChannelPropertyHeading {
     std::span<const TChannelPropertyItem> Items;
     bool InitiallyExpanded;
 };
+
+// A caption of the catalogue in the language in force.
+QString PropertyCaption(QLatin1String caption);
 
 // The ten headings with their items, in the order in which the window shows them.
 std::span<const TChannelPropertyHeading> ChannelPropertyCatalogue();

@@ -3,6 +3,7 @@
 #include "channels/UChannelRec.h"
 #include "platform/UCodePages.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -86,7 +87,8 @@ QString UnstorableNameMessage(const QString& characters) {
         each << characters.mid(i, len);
         i += len;
     }
-    return QStringLiteral("Code page %1 cannot store these characters: %2")
+    return QCoreApplication::translate("TChannelUtils",
+                                       "Code page %1 cannot store these characters: %2")
         .arg(NameCodePage())
         .arg(each.join(QLatin1Char(' ')));
 }

@@ -3,6 +3,7 @@
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -26,21 +27,25 @@ QString HeaderID(const THeader& header) {
 enum class TShortness { Empty, InHeader, InRecord };
 
 [[noreturn]] void RaiseStreamReadError(const QString& fileName, TShortness shortness) {
-    const QString name = fileName.isEmpty() ? QStringLiteral("The file")
+    const QString name = fileName.isEmpty() ? QCoreApplication::translate("TChannels", "The file")
                                             : u'"' + QDir::toNativeSeparators(fileName) + u'"';
     QString what;
     switch (shortness) {
     case TShortness::Empty:
-        what = QStringLiteral("%1 is empty.").arg(name);
+        what = QCoreApplication::translate("TChannels", "%1 is empty.").arg(name);
         break;
     case TShortness::InHeader:
-        what = QStringLiteral("%1 is cut short: it ends inside the file header.").arg(name);
+        what = QCoreApplication::translate("TChannels",
+                                           "%1 is cut short: it ends inside the file header.")
+                   .arg(name);
         break;
     case TShortness::InRecord:
-        what = QStringLiteral("%1 is cut short: its last channel record is incomplete.").arg(name);
+        what = QCoreApplication::translate(
+                   "TChannels", "%1 is cut short: its last channel record is incomplete.")
+                   .arg(name);
         break;
     }
-    throw EReadError(what + QStringLiteral("\r\nStream read error"));
+    throw EReadError(what + QCoreApplication::translate("TChannels", "\r\nStream read error"));
 }
 
 TShortness HeaderShortness(qint64 size) {
@@ -103,7 +108,8 @@ void TChannels::CheckHeader(const THeader& header, TReadMode mode) {
         FHeader = header;
     if (mode != TReadMode::Deleted && HeaderID(header) != QLatin1String(ChannelFileID))
         throw EChannelException(
-            QStringLiteral("Wrong File ID: %1, correct is: B2C2").arg(HeaderID(header)));
+            QCoreApplication::translate("TChannels", "Wrong File ID: %1, correct is: B2C2")
+                .arg(HeaderID(header)));
 }
 
 void TChannels::AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked,
@@ -134,7 +140,7 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
 
     const qsizetype complete = (image.size() - HeaderSize) / ChannelRecSize;
     if (complete == 0 && image.size() == HeaderSize && mode != TReadMode::Deleted)
-        throw EChannelException(QStringLiteral("No Channels in file"));
+        throw EChannelException(QCoreApplication::translate("TChannels", "No Channels in file"));
 
     FChannels.reserve(FChannels.size() + size_t(complete));
     bool seenMain = false;
@@ -148,10 +154,10 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
     // would otherwise sit in memory twice, as bytes and as channels.
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw EFOpenError(QCoreApplication::translate("TChannels", "Cannot open file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(FileName), file.errorString()));
     const auto readError = [&] {
-        return EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+        return EReadError(QCoreApplication::translate("TChannels", "Cannot read file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(FileName), file.errorString()));
     };
     const size_t before = FChannels.size();
@@ -199,7 +205,8 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
                 break;
         }
         if (records == 0 && rest == 0 && mode != TReadMode::Deleted)
-            throw EChannelException(QStringLiteral("No Channels in file"));
+            throw EChannelException(
+                QCoreApplication::translate("TChannels", "No Channels in file"));
         if (rest != 0)
             RaiseStreamReadError(FileName, TShortness::InRecord);
     } catch (const EReadError&) {
@@ -232,7 +239,9 @@ QByteArray TChannels::ToBytes(const QList<int>& Indices) const {
     for (int index : Indices) {
         const TChannel* channel = Channel(index);
         if (!channel)
-            throw EChannelException(QStringLiteral("List index out of bounds (%1)").arg(index));
+            throw EChannelException(
+                QCoreApplication::translate("TChannels", "List index out of bounds (%1)")
+                    .arg(index));
         image.append(reinterpret_cast<const char*>(&channel->Rec), ChannelRecSize);
     }
     return image;
@@ -248,7 +257,7 @@ void TChannels::SaveToFile(const QString& FileName, const QList<int>& Indices) c
 
 void TChannels::WriteHeaderToStream(QIODevice& aStream) const {
     if (aStream.write(reinterpret_cast<const char*>(&FHeader), HeaderSize) != HeaderSize)
-        throw EWriteError(QStringLiteral("Stream write error"));
+        throw EWriteError(QCoreApplication::translate("TChannels", "Stream write error"));
 }
 
 // --- Ownership -----------------------------------------------------------------------------
@@ -275,7 +284,8 @@ TChannel* TChannels::Add(std::unique_ptr<TChannel> aChannel) {
 
 void TChannels::Delete(int Index) {
     if (Index < 0 || Index >= Count())
-        throw EChannelException(QStringLiteral("List index out of bounds (%1)").arg(Index));
+        throw EChannelException(
+            QCoreApplication::translate("TChannels", "List index out of bounds (%1)").arg(Index));
     FChannels.erase(FChannels.begin() + Index);
 }
 
@@ -288,10 +298,11 @@ void TChannels::Remove(TChannel* aChannel) {
 std::vector<std::unique_ptr<TChannel>>
 TChannels::ReplaceRange(int First, int count, std::vector<std::unique_ptr<TChannel>> channels) {
     if (First < 0 || count < 0 || First > Count() - count)
-        throw EChannelException(QStringLiteral("List range out of bounds (%1, %2 of %3)")
-                                    .arg(First)
-                                    .arg(count)
-                                    .arg(Count()));
+        throw EChannelException(
+            QCoreApplication::translate("TChannels", "List range out of bounds (%1, %2 of %3)")
+                .arg(First)
+                .arg(count)
+                .arg(Count()));
     const auto begin = FChannels.begin() + First;
     std::vector<std::unique_ptr<TChannel>> taken(std::make_move_iterator(begin),
                                                  std::make_move_iterator(begin + count));

@@ -6,6 +6,7 @@
 #include "document/UChannelMatch.h"
 #include "document/UChannelTreeModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -116,37 +117,47 @@ QString DescribeChanges(const TChangeReport& report) {
     const QString path = QDir::toNativeSeparators(report.Path);
     const TChangeCounts& n = report.Counts;
     if (!report.FileExists) {
-        lines << QStringLiteral("There is no file %1 yet: all %2 channels are new.")
+        lines << QCoreApplication::translate("TChangeSummary",
+                                             "There is no file %1 yet: all %2 channels are new.")
                      .arg(path)
                      .arg(n.InTree);
         return lines.join(QStringLiteral("\r\n"));
     }
     if (!report.ReadError.isEmpty()) {
-        lines << QStringLiteral("The file %1 cannot be read, so its changes are unknown:").arg(path)
+        lines << QCoreApplication::translate(
+                     "TChangeSummary", "The file %1 cannot be read, so its changes are unknown:")
+                     .arg(path)
               << report.ReadError;
         return lines.join(QStringLiteral("\r\n"));
     }
     if (report.ChangedOnDisk)
-        lines << QStringLiteral("The file %1 has changed since Orvane loaded or saved it: "
-                                "another program has written it.")
+        lines << QCoreApplication::translate(
+                     "TChangeSummary", "The file %1 has changed since Orvane loaded or saved it: "
+                                       "another program has written it.")
                      .arg(path);
     if (n.IsNone()) {
-        lines
-            << QStringLiteral("No changes compared with %1 (%2 channels).").arg(path).arg(n.InFile);
+        lines << QCoreApplication::translate("TChangeSummary",
+                                             "No changes compared with %1 (%2 channels).")
+                     .arg(path)
+                     .arg(n.InFile);
         return lines.join(QStringLiteral("\r\n"));
     }
-    lines << QStringLiteral("Changes compared with %1:").arg(path)
-          << QStringLiteral("Moved: %1").arg(n.Moved)
-          << QStringLiteral("Renamed: %1").arg(n.Renamed)
-          << QStringLiteral("Changed in other fields: %1").arg(n.OtherFields)
-          << QStringLiteral("Deleted: %1").arg(n.Deleted)
-          << QStringLiteral("Restored: %1").arg(n.Restored)
-          << QStringLiteral("Added: %1").arg(n.Added);
+    lines << QCoreApplication::translate("TChangeSummary", "Changes compared with %1:").arg(path)
+          << QCoreApplication::translate("TChangeSummary", "Moved: %1").arg(n.Moved)
+          << QCoreApplication::translate("TChangeSummary", "Renamed: %1").arg(n.Renamed)
+          << QCoreApplication::translate("TChangeSummary", "Changed in other fields: %1")
+                 .arg(n.OtherFields)
+          << QCoreApplication::translate("TChangeSummary", "Deleted: %1").arg(n.Deleted)
+          << QCoreApplication::translate("TChangeSummary", "Restored: %1").arg(n.Restored)
+          << QCoreApplication::translate("TChangeSummary", "Added: %1").arg(n.Added);
     // Only where it happens: the specified summary has no such line.
     if (n.DeletedForGood > 0)
-        lines << QStringLiteral("Removed for good from the deleted channels: %1")
+        lines << QCoreApplication::translate("TChangeSummary",
+                                             "Removed for good from the deleted channels: %1")
                      .arg(n.DeletedForGood);
-    lines
-        << QStringLiteral("Channels: %1 in the file, %2 in the list.").arg(n.InFile).arg(n.InTree);
+    lines << QCoreApplication::translate("TChangeSummary",
+                                         "Channels: %1 in the file, %2 in the list.")
+                 .arg(n.InFile)
+                 .arg(n.InTree);
     return lines.join(QStringLiteral("\r\n"));
 }

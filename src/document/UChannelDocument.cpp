@@ -27,9 +27,8 @@
 
 namespace {
 
-const QString& DialogFilter() {
-    static const QString filter = QStringLiteral("DVBViewer channel list (*.dat)");
-    return filter;
+QString DialogFilter() {
+    return TChannelDocument::tr("DVBViewer channel list (*.dat)");
 }
 
 // A name typed without an extension gets the list extension, as the save dialogs promise.
@@ -254,15 +253,15 @@ bool TChannelDocument::ReadCompanion(const QString& deletedPath, TChannels& dele
         // save, which writes the companion anew: the user decides.
         const QString readable =
             deleted.Count() > 0
-                ? QStringLiteral("%1 deleted channels could be read from it. ").arg(deleted.Count())
+                ? tr("%1 deleted channels could be read from it. ").arg(deleted.Count())
                 : QString();
-        const QString question =
-            appending ? QStringLiteral("Append the list with only the deleted channels that "
-                                       "could be read?")
-                      : QStringLiteral("Open the list with only the deleted channels that could "
-                                       "be read? Saving the list later replaces that file.");
+        const QString question = appending
+                                     ? tr("Append the list with only the deleted channels that "
+                                          "could be read?")
+                                     : tr("Open the list with only the deleted channels that could "
+                                          "be read? Saving the list later replaces that file.");
         return FPrompt->AskWarningQuestion(
-            QStringLiteral("The deleted channels file %1 cannot be read:\r\n%2\r\n\r\n")
+            tr("The deleted channels file %1 cannot be read:\r\n%2\r\n\r\n")
                 .arg(QDir::toNativeSeparators(deletedPath), e.Message()) +
             readable + question);
     }
@@ -282,8 +281,7 @@ void TChannelDocument::AppendFile(const QString& path, bool asChecked) {
     if (!ReadCompanion(deletedPath, deleted, true))
         return;
 
-    TListChange change(*this, asChecked ? QStringLiteral("Append as Checked")
-                                        : QStringLiteral("Append as Unchecked"));
+    TListChange change(*this, asChecked ? tr("Append as Checked") : tr("Append as Unchecked"));
     const int first = FChannels->Count();
     FChannels->AppendFromBytes(appended.ToBytes(), path, asChecked);
     FTree->AddAppendedToTree(*FChannels, first);
@@ -347,9 +345,9 @@ void TChannelDocument::WriteWholeList(const QString& path,
     // A list named like its own companion would be overwritten or removed right after it
     // was written.
     if (SameFilePath(deletedPath, path))
-        throw EFCreateError(QStringLiteral("Cannot save the channel list as \"%1\": that name "
-                                           "is kept for the deleted channels. Choose another "
-                                           "name.")
+        throw EFCreateError(tr("Cannot save the channel list as \"%1\": that name "
+                               "is kept for the deleted channels. Choose another "
+                               "name.")
                                 .arg(path));
 
     const QByteArray image = TreeImage(false);
@@ -386,7 +384,7 @@ void TChannelDocument::SaveChannelList(const QString& path, bool showInfo) {
         return;
     WriteWholeList(path, {});
     if (showInfo)
-        FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nSaved."));
+        FPrompt->ShowInfoMessage(path + tr("\r\nSaved."));
 }
 
 void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
@@ -405,7 +403,7 @@ void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
             FHistory->MarkNothingSaved();
         SetModified(true);
         if (showInfo)
-            FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nSaved."));
+            FPrompt->ShowInfoMessage(path + tr("\r\nSaved."));
         return;
     }
 
@@ -415,19 +413,19 @@ void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
     const bool staleCompanion = !SameFilePath(deletedPath, path) && IsFile(deletedPath);
     if (staleCompanion && RemoveFile(deletedPath) != 0 && Exists(deletedPath))
         throw EFCreateError(
-            QStringLiteral("Cannot remove file \"%1\", which belongs to the "
-                           "list that \"%2\" replaced. Remove it, or its "
-                           "deleted channels join that list when it is opened.")
+            tr("Cannot remove file \"%1\", which belongs to the "
+               "list that \"%2\" replaced. Remove it, or its "
+               "deleted channels join that list when it is opened.")
                 .arg(QDir::toNativeSeparators(deletedPath), QDir::toNativeSeparators(path)));
-    const QString removedNote =
-        staleCompanion ? QStringLiteral("The deleted channels file %1 of the list it replaced "
-                                        "was removed: checked channels are saved without "
-                                        "deleted channels.")
-                             .arg(QDir::toNativeSeparators(deletedPath))
-                       : QString();
+    const QString removedNote = staleCompanion
+                                    ? tr("The deleted channels file %1 of the list it replaced "
+                                         "was removed: checked channels are saved without "
+                                         "deleted channels.")
+                                          .arg(QDir::toNativeSeparators(deletedPath))
+                                    : QString();
     if (showInfo)
         FPrompt->ShowInfoMessage(
-            path + QStringLiteral("\r\nSaved.") +
+            path + tr("\r\nSaved.") +
             (removedNote.isEmpty() ? QString() : QStringLiteral("\r\n") + removedNote));
     else if (!removedNote.isEmpty())
         FPrompt->ShowInfoMessage(removedNote);
@@ -438,8 +436,8 @@ void TChannelDocument::SaveCheckedToFile(const QString& path, bool showInfo) {
 namespace {
 
 QString BackupFailure(const std::exception& e) {
-    return QStringLiteral("Backup Process Failed:\r\nClassName: ") + ClassNameOf(e) +
-           QStringLiteral("\r\nMessage: ") + MessageOf(e);
+    return TChannelDocument::tr("Backup Process Failed:\r\nClassName: ") + ClassNameOf(e) +
+           TChannelDocument::tr("\r\nMessage: ") + MessageOf(e);
 }
 
 } // namespace
@@ -460,10 +458,9 @@ bool TChannelDocument::SaveDVBViewer() {
         return false;
     TViewerBackups backups(Settings().DVBViewerDataFolder, GetProgramDataFolder());
     if (!BackupDVBViewerFiles(backups)) {
-        FPrompt->ShowErrorMessage(
-            QStringLiteral("Backup of DVBViewer Channel list (channels.dat) failed.\r\n"
-                           "The Channels are NOT saved.\r\n"
-                           "Try Save As instead."));
+        FPrompt->ShowErrorMessage(tr("Backup of DVBViewer Channel list (channels.dat) failed.\r\n"
+                                     "The Channels are NOT saved.\r\n"
+                                     "Try Save As instead."));
         return false;
     }
     const QString viewerList = DVBViewerFileName();
@@ -481,34 +478,31 @@ bool TChannelDocument::SaveDVBViewer() {
     };
     try {
         WriteWholeList(viewerList, rotate);
-        FPrompt->ShowInfoMessage(viewerList + QStringLiteral("\r\nSaved."));
+        FPrompt->ShowInfoMessage(viewerList + tr("\r\nSaved."));
     } catch (const std::exception& e) {
         if (listReplaced) {
-            FPrompt->ShowErrorMessage(
-                QStringLiteral("Failed to overwrite channels.Odel:\r\nClassName: ") +
-                ClassNameOf(e) + QStringLiteral(" Message: ") + MessageOf(e));
+            FPrompt->ShowErrorMessage(tr("Failed to overwrite channels.Odel:\r\nClassName: ") +
+                                      ClassNameOf(e) + tr(" Message: ") + MessageOf(e));
             FPrompt->ShowWarningMessage(
-                QStringLiteral("channels.dat was saved, but its deleted channels could not be "
-                               "written to channels.Odel.\r\n"
-                               "The list stays marked as changed: save it again once the cause "
-                               "is removed, or use Save As."));
+                tr("channels.dat was saved, but its deleted channels could not be "
+                   "written to channels.Odel.\r\n"
+                   "The list stays marked as changed: save it again once the cause "
+                   "is removed, or use Save As."));
         } else {
-            FPrompt->ShowErrorMessage(
-                QStringLiteral("Failed to overwrite channels.dat:\r\nClassName: ") +
-                ClassNameOf(e) + QStringLiteral(" Message: ") + MessageOf(e));
+            FPrompt->ShowErrorMessage(tr("Failed to overwrite channels.dat:\r\nClassName: ") +
+                                      ClassNameOf(e) + tr(" Message: ") + MessageOf(e));
             FPrompt->ShowWarningMessage(
-                QStringLiteral("channels.dat/channels.Odel might be corrupted.\r\n"
-                               "---------------\r\n"
-                               "Proberly OK if \"Access denied\" error.\r\n"
-                               "In that case use Save As and Run Orvane as Administrator.\r\n"
-                               "---------------\r\n"
-                               "In other cases you have up 3 backups in Orvane Data Folder:\r\n"
-                               "channels.dat, channels1.dat and channels2.dat."));
+                tr("channels.dat/channels.Odel might be corrupted.\r\n"
+                   "---------------\r\n"
+                   "Proberly OK if \"Access denied\" error.\r\n"
+                   "In that case use Save As and Run Orvane as Administrator.\r\n"
+                   "---------------\r\n"
+                   "In other cases you have up 3 backups in Orvane Data Folder:\r\n"
+                   "channels.dat, channels1.dat and channels2.dat."));
         }
     }
     if (!rotationFailure.isEmpty())
-        FPrompt->ShowErrorMessage(rotationFailure +
-                                  QStringLiteral("\r\nThe channel list itself was saved."));
+        FPrompt->ShowErrorMessage(rotationFailure + tr("\r\nThe channel list itself was saved."));
     if (!listReplaced)
         return false;
     // The viewer numbers its channels by the list now on its disk.
@@ -520,15 +514,13 @@ bool TChannelDocument::SaveDVBViewer() {
 // --- Commands --------------------------------------------------------------------------------
 
 bool TChannelDocument::MayDiscardChanges() {
-    return !FModified ||
-           FPrompt->AskWarningQuestion(QStringLiteral("Changes are not saved!!! Load anyway?"));
+    return !FModified || FPrompt->AskWarningQuestion(tr("Changes are not saved!!! Load anyway?"));
 }
 
 bool TChannelDocument::MayOverwrite(const QString& path) {
     if (!Exists(path) || !Settings().ConfirmOverwriteFile)
         return true;
-    return FPrompt->AskWarningQuestion(QStringLiteral("File ") + path +
-                                       QStringLiteral(" exists! Overwrite?"));
+    return FPrompt->AskWarningQuestion(tr("File %1 exists! Overwrite?").arg(path));
 }
 
 void TChannelDocument::CommandOpenDVBViewer() {
@@ -541,7 +533,7 @@ void TChannelDocument::CommandOpenDVBViewer() {
 void TChannelDocument::CommandFileOpen() {
     if (!MayDiscardChanges())
         return;
-    const QString path = FPrompt->AskOpenFileName(QStringLiteral("Open DVBViewer channel list"),
+    const QString path = FPrompt->AskOpenFileName(tr("Open DVBViewer channel list"),
                                                   Settings().DefaultWorkFolder, DialogFilter());
     if (path.isEmpty())
         return;
@@ -557,9 +549,8 @@ void TChannelDocument::CommandFileSave() {
 }
 
 void TChannelDocument::CommandFileSaveAs() {
-    const QString path = WithDefaultExtension(
-        FPrompt->AskSaveFileName(QStringLiteral("Save DVBViewer channel list as"),
-                                 Settings().DefaultWorkFolder, DialogFilter()));
+    const QString path = WithDefaultExtension(FPrompt->AskSaveFileName(
+        tr("Save DVBViewer channel list as"), Settings().DefaultWorkFolder, DialogFilter()));
     if (path.isEmpty() || !MayOverwrite(path))
         return;
     SaveChannelList(path, Settings().DoInfoFileSaved);
@@ -567,17 +558,16 @@ void TChannelDocument::CommandFileSaveAs() {
 
 void TChannelDocument::CommandSaveCheckedAs() {
     const QString path = WithDefaultExtension(FPrompt->AskSaveFileName(
-        QStringLiteral("Save Checked channels as"), Settings().DefaultWorkFolder, DialogFilter()));
+        tr("Save Checked channels as"), Settings().DefaultWorkFolder, DialogFilter()));
     if (path.isEmpty() || !MayOverwrite(path))
         return;
     SaveCheckedToFile(path, Settings().DoInfoFileSaved);
 }
 
 QString TChannelDocument::AskAppendFileName(bool asChecked) const {
-    return FPrompt->AskOpenFileName(
-        asChecked ? QStringLiteral("Append DVBViewer channel list as Checked")
-                  : QStringLiteral("Append DVBViewer channel list as Unchecked"),
-        Settings().DefaultWorkFolder, DialogFilter());
+    return FPrompt->AskOpenFileName(asChecked ? tr("Append DVBViewer channel list as Checked")
+                                              : tr("Append DVBViewer channel list as Unchecked"),
+                                    Settings().DefaultWorkFolder, DialogFilter());
 }
 
 void TChannelDocument::CommandAppend(bool asChecked) {
@@ -586,7 +576,7 @@ void TChannelDocument::CommandAppend(bool asChecked) {
 
 bool TChannelDocument::CommandSaveDVBViewer() {
     if (Settings().ConfirmSaveDVBViewer &&
-        !FPrompt->AskConfirmation(QStringLiteral("Overwrite DVBViewer channel list?\r\n\r\n") +
+        !FPrompt->AskConfirmation(tr("Overwrite DVBViewer channel list?\r\n\r\n") +
                                   DescribeChanges(ChangesAgainstFile(DVBViewerFileName()))))
         return false;
     return SaveDVBViewer();
@@ -600,12 +590,11 @@ void TChannelDocument::CommandExport() {
     const bool checkedOnly =
         checked > 0 &&
         FPrompt->AskConfirmation(
-            QStringLiteral("Export only the %1 checked channels?\r\n(No exports all %2 channels.)")
+            tr("Export only the %1 checked channels?\r\n(No exports all %2 channels.)")
                 .arg(checked)
                 .arg(FTree->TopCount()));
-    QString path =
-        FPrompt->AskSaveFileName(QStringLiteral("Export channels as CSV"),
-                                 Settings().DefaultWorkFolder, QStringLiteral("CSV file (*.csv)"));
+    QString path = FPrompt->AskSaveFileName(tr("Export channels as CSV"),
+                                            Settings().DefaultWorkFolder, tr("CSV file (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -614,8 +603,8 @@ void TChannelDocument::CommandExport() {
         return;
     WriteFileAtomically(path, CsvExport::ChannelsAsCsv(*FTree, checkedOnly));
     if (Settings().DoInfoFileSaved)
-        FPrompt->ShowInfoMessage(path + QStringLiteral("\r\nExported: %1 channels.")
-                                            .arg(checkedOnly ? checked : FTree->TopCount()));
+        FPrompt->ShowInfoMessage(
+            path + tr("\r\nExported: %1 channels.").arg(checkedOnly ? checked : FTree->TopCount()));
 }
 
 TChangeReport TChannelDocument::ChangesAgainstFile(const QString& path) const {

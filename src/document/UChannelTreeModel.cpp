@@ -150,7 +150,7 @@ QVariant TChannelTreeModel::data(const QModelIndex& index, int role) const {
         // A track without its channel is kept as a node of its own, and says so.
         if (c->IsOrphanTrack)
             return QString(GetTreeViewName(*c, top ? index.row() : 0) +
-                           QStringLiteral(" (audio track without its channel)"));
+                           tr(" (audio track without its channel)"));
         return GetTreeViewName(*c, top ? index.row() : 0);
     case Qt::DecorationRole:
         if (FDecorationProvider)

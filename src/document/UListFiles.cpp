@@ -6,6 +6,7 @@
 #include "platform/UFileOps.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -91,7 +92,7 @@ void TListFilesWrite::Commit() {
         const int code = RemoveFile(FDeletedPath);
         if (code != 0 && QFileInfo::exists(FDeletedPath))
             throw EFCreateError(
-                QStringLiteral("Cannot remove file \"%1\". %2")
+                QCoreApplication::translate("TListFiles", "Cannot remove file \"%1\". %2")
                     .arg(QDir::toNativeSeparators(FDeletedPath))
                     .arg(QString::fromStdString(std::system_category().message(code))));
     }

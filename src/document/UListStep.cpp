@@ -6,6 +6,7 @@
 #include "document/UPositionTable.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -248,8 +249,8 @@ void TListStep::Exchange(TChannels& channels, TChannelTreeModel& tree) {
                            [&](const TChannel* c) { return available.Find(c) >= 0; });
     }
     if (!fits)
-        throw EChannelException(
-            QStringLiteral("The step to undo or redo does not fit the channel list."));
+        throw EChannelException(QCoreApplication::translate(
+            "TListStep", "The step to undo or redo does not fit the channel list."));
 
     // The tree's stretch as it is now, by positions in the list as it is now: taken before
     // the list changes.

@@ -4,6 +4,7 @@
 #include "platform/UOrvaneError.h"
 #include "settings/USettings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 TViewerBackups::TViewerBackups(const QString& viewerFolder, const QString& backupFolder)
@@ -14,8 +15,8 @@ void TViewerBackups::DeleteBackupFile(const QString& path) {
     const int code = RemoveFile(path);
     if (code == 0)
         return;
-    throw EBackupException(QStringLiteral("Failed to delete: ") + path +
-                           QStringLiteral("\r\nGetLastError=") + QString::number(code));
+    throw EBackupException(QCoreApplication::translate("TViewerBackups", "Failed to delete: ") +
+                           path + QStringLiteral("\r\nGetLastError=") + QString::number(code));
 }
 
 QString TViewerBackups::Backup(const char* name) const {
@@ -42,7 +43,9 @@ void TViewerBackups::Prepare() {
         return;
     // A first save on a fresh machine must not fail for want of the folder.
     if (!EnsureProgramDataFolder())
-        throw EBackupException(QStringLiteral("Failed to create the folder: ") + FBackupFolder);
+        throw EBackupException(
+            QCoreApplication::translate("TViewerBackups", "Failed to create the folder: ") +
+            FBackupFolder);
 
     // The list just before this save goes first: of all copies it is the one a failure
     // half-way must not cost.

@@ -29,7 +29,7 @@ QLabel* MakePageName(QWidget* parent, const char* name, const QString& caption) 
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // A raised panel inside a lowered one, as the classic About boxes have it.
@@ -61,8 +61,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     FlblVersion = new QLabel(QString::fromLatin1(OrvaneVersion), inner);
     FlblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-    auto* home = MakePageName(inner, "LinkHome", QStringLiteral("Orvane home"));
-    auto* changelog = MakePageName(inner, "LinkChangelog", QStringLiteral("Changelog"));
+    auto* home = MakePageName(inner, "LinkHome", tr("Orvane home"));
+    auto* changelog = MakePageName(inner, "LinkChangelog", tr("Changelog"));
 
     auto* head = new QHBoxLayout();
     head->addWidget(programIcon, 0, Qt::AlignTop);
@@ -82,7 +82,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setCenterButtons(true);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     ok->setAutoDefault(true);

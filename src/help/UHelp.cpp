@@ -18,7 +18,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     // An open help page must not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(tr("Help"));
 
     FreHelp = new QTextEdit(this);
     FreHelp->setObjectName(QStringLiteral("reHelp"));
@@ -29,9 +29,9 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     FPanel = new TSizeGripPanel(this);
     FPanel->setObjectName(QStringLiteral("SizeGripPanel1"));
     FPanel->setFixedHeight(41);
-    FbtnOK = new QPushButton(QStringLiteral("&OK"), FPanel);
+    FbtnOK = new QPushButton(tr("&OK"), FPanel);
     FbtnOK->setObjectName(QStringLiteral("btnOK"));
-    FbtnCopy = new QPushButton(QStringLiteral("&Copy"), FPanel);
+    FbtnCopy = new QPushButton(tr("&Copy"), FPanel);
     FbtnCopy->setObjectName(QStringLiteral("btnCopy"));
     auto* buttons = new QHBoxLayout(FPanel);
     buttons->setContentsMargins(8, 0, 8, 0);

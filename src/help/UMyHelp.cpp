@@ -2,6 +2,7 @@
 
 #include "help/UHelp.h"
 #include "platform/UOrvaneError.h"
+#include "settings/ULanguage.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
@@ -31,7 +32,8 @@ const char* const PageNames[HelpPageCount] = {
     "HappyMan", "CodePage", "CheckUncheck", "Restore", "Settings", "Main", "IPTV2Xepg", "",
 };
 
-const QString CouldNotShowMessage = QStringLiteral("Could not create/show help window");
+const QString CouldNotShowMessage =
+    QCoreApplication::translate("TMyHelp", "Could not create/show help window");
 
 } // namespace
 
@@ -65,6 +67,12 @@ QString HelpFileName(const QString& name) {
     // Without a data folder there is no page; a relative name would read the working folder.
     if (folder.isEmpty() || name.isEmpty())
         return QString();
+    // A page not (yet) written in the language in force is read in English rather than not
+    // at all.
+    const QString own = folder + QStringLiteral("Language/") + HelpLanguageName() + u'/' + name +
+                        QStringLiteral(".rtf");
+    if (QFileInfo::exists(own))
+        return own;
     return folder + QStringLiteral("Language/English/") + name + QStringLiteral(".rtf");
 }
 
@@ -150,20 +158,27 @@ void ShowHelpPage(const QString& pageName) {
     ShowHelpPage(HelpPageNumber(pageName));
 }
 
-QString InstalledHelpFolder() {
+QString InstalledHelpFolder(const QString& languageName) {
 #ifdef ORVANE_DATA_FROM_BINDIR
     // Relative to the executable rather than a fixed prefix: the same package runs from
     // /usr, /usr/local, /opt or a folder the user unpacked it into.
     return QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral(ORVANE_DATA_FROM_BINDIR "/Language/English")));
+            .filePath(QStringLiteral(ORVANE_DATA_FROM_BINDIR "/Language/") + languageName));
 #else
+    Q_UNUSED(languageName);
     return QString();
 #endif
 }
 
 bool InstallHelpPages(const QString& programDataFolder, QStringList* written) {
-    return InstallHelpPagesFrom(programDataFolder, InstalledHelpFolder(), written);
+    bool ok = true;
+    for (const QString& language : HelpLanguageNames()) {
+        ok = InstallHelpPagesFrom(programDataFolder, InstalledHelpFolder(language), written,
+                                  language) &&
+             ok;
+    }
+    return ok;
 }
 
 namespace {
@@ -197,13 +212,14 @@ bool WriteWhole(const QString& fileName, const QByteArray& bytes) {
 
 // The page this version ships: the installed one when the installation has it, so that a
 // packager's pages win, otherwise the one built into the program. Null when neither reads.
-QByteArray ShippedPage(const QString& sourceFolder, const QString& fileName) {
+QByteArray ShippedPage(const QString& sourceFolder, const QString& languageName,
+                       const QString& fileName) {
     if (!sourceFolder.isEmpty()) {
         QFile installed(QDir(sourceFolder).filePath(fileName));
         if (installed.open(QIODevice::ReadOnly))
             return installed.readAll();
     }
-    QFile builtIn(QStringLiteral(":/help/Language/English/") + fileName);
+    QFile builtIn(QStringLiteral(":/help/Language/") + languageName + u'/' + fileName);
     if (builtIn.open(QIODevice::ReadOnly))
         return builtIn.readAll();
     return QByteArray();
@@ -212,9 +228,11 @@ QByteArray ShippedPage(const QString& sourceFolder, const QString& fileName) {
 } // namespace
 
 bool InstallHelpPagesFrom(const QString& programDataFolder, const QString& sourceFolder,
-                          QStringList* written) {
+                          QStringList* written, const QString& languageName) {
     InitHelpResources();
-    const QString folder = QDir(programDataFolder).filePath(QStringLiteral("Language/English"));
+    const bool english = languageName == QLatin1StringView("English");
+    const QString folder =
+        QDir(programDataFolder).filePath(QStringLiteral("Language/") + languageName);
     bool ok = QDir().mkpath(folder);
     const QString manifestFile = QDir(folder).filePath(ManifestName);
     const std::map<QString, QByteArray> copied = ReadManifest(manifestFile);
@@ -222,9 +240,11 @@ bool InstallHelpPagesFrom(const QString& programDataFolder, const QString& sourc
     for (const QString& name : HelpPageNames()) {
         const QString fileName = name + QStringLiteral(".rtf");
         const QString target = QDir(folder).filePath(fileName);
-        const QByteArray shipped = ShippedPage(sourceFolder, fileName);
+        const QByteArray shipped = ShippedPage(sourceFolder, languageName, fileName);
         if (shipped.isNull()) {
-            ok = false;
+            // Every English page must be there; a translation may lack a page, which then
+            // shows in English.
+            ok = ok && !english;
             continue;
         }
         const QByteArray shippedSum = Checksum(shipped);

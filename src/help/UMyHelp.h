@@ -27,7 +27,8 @@ QString HelpPageName(int number);
 int HelpPageNumber(const QString& name);
 // The names of the pages that exist, in number order.
 QStringList HelpPageNames();
-// Where a page is read from: <program data folder>Language/English/<name>.rtf.
+// Where a page is read from: <program data folder>Language/<language>/<name>.rtf in the
+// language in force (HelpLanguageName()), or in English when that page is missing.
 QString HelpFileName(const QString& name);
 
 // Keeps at most one help window per page. It does not own the windows: each frees itself
@@ -65,17 +66,20 @@ void ShowHelpPage(const QString& pageName);
 // The folder of help pages installed with the program, found from where the executable is
 // (<prefix>/share/orvane/Language/English/ beside <prefix>/bin/orvane), so that the program
 // finds it wherever it was installed; empty when this build has no such place.
-QString InstalledHelpFolder();
+QString InstalledHelpFolder(const QString& languageName = QStringLiteral("English"));
 
-// Brings the pages in <programDataFolder>/Language/English/ to the ones the program ships
-// with: a missing page is copied, and so is a page that is still the unedited copy of an
-// earlier version's (the checksums of the copies are kept beside them, in
+// Brings the pages in <programDataFolder>/Language/<language>/ of every language to the ones the
+// program ships with: a missing page is copied, and so is a page that is still the unedited copy of
+// an earlier version's (the checksums of the copies are kept beside them, in
 // installed-pages.sha256); a page the user has edited stays as it is, and so does one with no
 // checksum that differs from the shipped one (it may be the user's). A page comes from
 // InstalledHelpFolder() when it is there, so that a packager's pages win, and otherwise from
 // the copy built into the program. Returns false when a page or the checksums could not be
-// written; the names of the written pages go to *written when given.
+// written, or an English page is missing; the names of the written pages go to *written when
+// given. A translation may lack pages: F1 shows those in English.
 bool InstallHelpPages(const QString& programDataFolder, QStringList* written = nullptr);
-// The same with the installed pages taken from sourceFolder (empty: built-in pages only).
+// The same for one language, with the installed pages taken from sourceFolder (empty: built-in
+// pages only).
 bool InstallHelpPagesFrom(const QString& programDataFolder, const QString& sourceFolder,
-                          QStringList* written = nullptr);
+                          QStringList* written = nullptr,
+                          const QString& languageName = QStringLiteral("English"));

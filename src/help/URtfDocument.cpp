@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -91,12 +92,12 @@ void FillTextDocument(QTextDocument& document, const TRtfDocument& rtf) {
 void LoadRtfFile(QTextDocument& document, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EFOpenError(QCoreApplication::translate("TRtfDocument", "Cannot open file \"%1\". %2")
+                              .arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EReadError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EReadError(QCoreApplication::translate("TRtfDocument", "Cannot read file \"%1\". %2")
+                             .arg(fileName, file.errorString()));
     if (LooksLikeRtf(bytes))
         FillTextDocument(document, ParseRtf(bytes));
     else

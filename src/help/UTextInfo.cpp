@@ -16,7 +16,7 @@
 
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInfo"));
-    setWindowTitle(QStringLiteral("Channel Info"));
+    setWindowTitle(tr("Channel Info"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(false); // the panel carries the grip
 
@@ -31,10 +31,10 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent) {
     FPanel->setObjectName(QStringLiteral("SizeGripPanel1"));
     FPanel->setFixedHeight(44);
     auto* buttons = new QDialogButtonBox(FPanel);
-    FbtnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    FbtnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     FbtnOK->setObjectName(QStringLiteral("btnOK"));
     FbtnOK->setDefault(true);
-    FbtnCopy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    FbtnCopy = buttons->addButton(tr("&Copy"), QDialogButtonBox::ActionRole);
     FbtnCopy->setObjectName(QStringLiteral("btnCopy"));
     FbtnCopy->setAutoDefault(false);
     auto* panelLayout = new QHBoxLayout(FPanel);

@@ -79,7 +79,7 @@ QTreeWidgetItem* MakeNode(const TChannel& channel, int nid) {
 TfrmMakeIPTVXepg::TfrmMakeIPTVXepg(TChannelDocument& document, QWidget* parent)
     : QDialog(parent), FDocument(document), FIPTVManager(std::make_unique<TIPTVManager>()) {
     setObjectName(QStringLiteral("frmMakeIPTVXepg"));
-    setWindowTitle(QStringLiteral("Make IPTV channels External EPG Ready"));
+    setWindowTitle(tr("Make IPTV channels External EPG Ready"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -113,7 +113,7 @@ TfrmMakeIPTVXepg::TfrmMakeIPTVXepg(TChannelDocument& document, QWidget* parent)
     FPanel->setObjectName(QStringLiteral("SizeGripPanel1"));
     FPanel->setFixedHeight(95);
 
-    lblStart = new QLabel(QStringLiteral("1) &Start Network ID:"), FPanel);
+    lblStart = new QLabel(tr("1) &Start Network ID:"), FPanel);
     lblStart->setObjectName(QStringLiteral("lblStart"));
     edtStart = new QLineEdit(FPanel);
     edtStart->setObjectName(QStringLiteral("edtStart"));
@@ -122,14 +122,14 @@ TfrmMakeIPTVXepg::TfrmMakeIPTVXepg(TChannelDocument& document, QWidget* parent)
     edtStart->setMaximumWidth(80);
     lblStart->setBuddy(edtStart);
 
-    btnCalculate = new QPushButton(QStringLiteral("2) C&alculate"), FPanel);
+    btnCalculate = new QPushButton(tr("2) C&alculate"), FPanel);
     btnCalculate->setObjectName(QStringLiteral("btnCalculate"));
-    btnSaveDVBViewer = new QPushButton(QStringLiteral("3) Sa&ve to DVBViewer"), FPanel);
+    btnSaveDVBViewer = new QPushButton(tr("3) Sa&ve to DVBViewer"), FPanel);
     btnSaveDVBViewer->setObjectName(QStringLiteral("btnSaveDVBViewer"));
     btnSaveDVBViewer->setEnabled(false);
-    btnExit = new QPushButton(QStringLiteral("E&xit"), FPanel);
+    btnExit = new QPushButton(tr("E&xit"), FPanel);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnHelp = new QPushButton(QStringLiteral("&Help"), FPanel);
+    btnHelp = new QPushButton(tr("&Help"), FPanel);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     for (QPushButton* b : {btnCalculate, btnSaveDVBViewer, btnExit, btnHelp})
         b->setAutoDefault(false);
@@ -160,9 +160,9 @@ TfrmMakeIPTVXepg::TfrmMakeIPTVXepg(TChannelDocument& document, QWidget* parent)
 
     pmProperties = new QMenu(this);
     pmProperties->setObjectName(QStringLiteral("pmProperties"));
-    miExpandTreeView = pmProperties->addAction(QStringLiteral("Expand TreeView"));
+    miExpandTreeView = pmProperties->addAction(tr("Expand TreeView"));
     miExpandTreeView->setObjectName(QStringLiteral("miExpandTreeView"));
-    miCollapseTreeView = pmProperties->addAction(QStringLiteral("Collapse TreeView"));
+    miCollapseTreeView = pmProperties->addAction(tr("Collapse TreeView"));
     miCollapseTreeView->setObjectName(QStringLiteral("miCollapseTreeView"));
 
     tiSaveEnabled = new QTimer(this);
@@ -250,10 +250,9 @@ void TfrmMakeIPTVXepg::btnCalculateClick() {
     const QString text = edtStart->text();
     const qlonglong number = text.toLongLong(&isNumber);
     if (!isNumber || number < 0)
-        throw EConvertError(QLatin1Char('\'') + text +
-                            QStringLiteral("' is not a valid integer value"));
+        throw EConvertError(tr("'%1' is not a valid integer value").arg(text));
     if (number > MaxStartNID) {
-        ShowErrorMessage(QStringLiteral("Max Start Network ID: ") + QString::number(MaxStartNID));
+        ShowErrorMessage(tr("Max Start Network ID: ") + QString::number(MaxStartNID));
         return;
     }
     FIPTVManager->MakeAllChannelsUnique(static_cast<int>(number));
@@ -299,7 +298,7 @@ bool TfrmMakeIPTVXepg::SaveToDVBViewer() {
         if (!FNewNIDsApplied) {
             // The list in memory differs from the viewer's file from here on: if the save
             // below is declined or fails, ending the program must still ask.
-            TListChange change(FDocument, QStringLiteral("IPTV Network IDs"));
+            TListChange change(FDocument, tr("IPTV Network IDs"));
             FIPTVManager->ApplyNewNIDs(FDocument.Channels());
             FNewNIDsApplied = true;
         }
@@ -316,8 +315,8 @@ bool TfrmMakeIPTVXepg::SaveToDVBViewer() {
     if (error) {
         QFile::remove(prepared);
         throw EWriteError(
-            QStringLiteral("Cannot write file \"%1\". %2\r\nThe channel list was saved; save again "
-                           "to write the file once the cause is mended.")
+            tr("Cannot write file \"%1\". %2\r\nThe channel list was saved; save again "
+               "to write the file once the cause is mended.")
                 .arg(QDir::toNativeSeparators(mappingFile),
                      QString::fromLocal8Bit(error.message())));
     }
@@ -342,7 +341,7 @@ void TfrmMakeIPTVXepg::btnHelpClick() {
 
 bool TfrmMakeIPTVXepg::FormCloseQuery() {
     if (FIsCalculated && !FIsSaved)
-        return AskWarningQuestion(QStringLiteral("Calculations not saved! Exit anyway?"));
+        return AskWarningQuestion(tr("Calculations not saved! Exit anyway?"));
     return true;
 }
 

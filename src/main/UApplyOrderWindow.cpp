@@ -15,25 +15,25 @@
 
 TfrmApplyOrder::TfrmApplyOrder(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmApplyOrder"));
-    setWindowTitle(QStringLiteral("Apply Order From"));
+    setWindowTitle(tr("Apply Order From"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* label = new QLabel(
-        QStringLiteral("The channels take the order of the chosen list; channels it lacks follow "
-                       "them, checked.\nAlso take from that list:"),
-        this);
-    chbNames = new QCheckBox(QStringLiteral("&Names (channel name, category and root)"), this);
+    auto* label =
+        new QLabel(tr("The channels take the order of the chosen list; channels it lacks follow "
+                      "them, checked.\nAlso take from that list:"),
+                   this);
+    chbNames = new QCheckBox(tr("&Names (channel name, category and root)"), this);
     chbNames->setObjectName(QStringLiteral("chbNames"));
-    chbGroup = new QCheckBox(QStringLiteral("Channel &group"), this);
+    chbGroup = new QCheckBox(tr("Channel &group"), this);
     chbGroup->setObjectName(QStringLiteral("chbGroup"));
-    chbEPGFlags = new QCheckBox(QStringLiteral("&EPG flags"), this);
+    chbEPGFlags = new QCheckBox(tr("&EPG flags"), this);
     chbEPGFlags->setObjectName(QStringLiteral("chbEPGFlags"));
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* layout = new QVBoxLayout(this);
@@ -58,9 +58,9 @@ TTakeOver TfrmApplyOrder::TakeOver() const {
 void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
     if (document.Tree().IsEmpty())
         return;
-    const QString path = AskOpenFileName(parent, QStringLiteral("Apply order from channel list"),
-                                         Settings().DefaultWorkFolder,
-                                         QStringLiteral("DVBViewer channel list (*.dat)"));
+    const QString path = AskOpenFileName(
+        parent, TfrmApplyOrder::tr("Apply order from channel list"), Settings().DefaultWorkFolder,
+        TfrmApplyOrder::tr("DVBViewer channel list (*.dat)"));
     if (path.isEmpty())
         return;
     TChannels reference;
@@ -71,20 +71,21 @@ void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
         return;
     TApplyOrderResult result;
     {
-        TListChange change(document, QStringLiteral("Apply Order From"));
+        TListChange change(document, TfrmApplyOrder::tr("Apply Order From"));
         result = ApplyOrderFrom(document.Tree(), reference, window.TakeOver());
     }
     if (result.Changed)
         Q_EMIT document.ChannelsChanged();
-    QString summary = QStringLiteral("Order applied from %1:\r\nMatched: %2\r\nNew (checked, at "
-                                     "the end): %3\r\nIn that list but missing here: %4")
-                          .arg(QDir::toNativeSeparators(path))
-                          .arg(result.Matched)
-                          .arg(result.New)
-                          .arg(result.Missing);
+    QString summary =
+        TfrmApplyOrder::tr("Order applied from %1:\r\nMatched: %2\r\nNew (checked, at "
+                           "the end): %3\r\nIn that list but missing here: %4")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(result.Matched)
+            .arg(result.New)
+            .arg(result.Missing);
     if (result.TracksKeptNames > 0)
-        summary += QStringLiteral("\r\nAudio tracks that keep their root and category (their "
-                                  "names would not fit beside the new ones): %1")
+        summary += TfrmApplyOrder::tr("\r\nAudio tracks that keep their root and category (their "
+                                      "names would not fit beside the new ones): %1")
                        .arg(result.TracksKeptNames);
     ShowInfoMessage(summary);
 }

@@ -59,7 +59,7 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     TChannelTreeModel& tree = FDocument.Tree();
     if (!target.isValid() || target.model() != &tree)
         return;
-    TListChange change(FDocument, QStringLiteral("Insert Checked Channels"));
+    TListChange change(FDocument, tr("Insert Checked Channels"));
     const int row = tree.GetActualChannelNo(target);
     const TChannelTree main = MainTree();
     const QPersistentModelIndex selected(main.SelectedNode());
@@ -71,36 +71,35 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
 }
 
 void TEditCommands::MoveCheckedToTop() {
-    TListChange change(FDocument, QStringLiteral("Move Checked To Top"));
+    TListChange change(FDocument, tr("Move Checked To Top"));
     InsertCheckedAt(FDocument.Tree().NodeIndex(0), true);
 }
 
 void TEditCommands::MoveCheckedToBottom() {
-    TListChange change(FDocument, QStringLiteral("Move Checked To Bottom"));
+    TListChange change(FDocument, tr("Move Checked To Bottom"));
     TChannelTreeModel& tree = FDocument.Tree();
     InsertCheckedAt(tree.NodeIndex(tree.TopCount() - 1), false);
 }
 
 void TEditCommands::InsertCheckedBefore() {
-    TListChange change(FDocument, QStringLiteral("Insert Checked Channels Before"));
+    TListChange change(FDocument, tr("Insert Checked Channels Before"));
     InsertCheckedAt(MainTree().SelectedNode(), true);
 }
 
 void TEditCommands::InsertCheckedAfter() {
-    TListChange change(FDocument, QStringLiteral("Insert Checked Channels After"));
+    TListChange change(FDocument, tr("Insert Checked Channels After"));
     InsertCheckedAt(MainTree().SelectedNode(), false);
 }
 
 // --- Deleting and restoring ------------------------------------------------------------------
 
 void TEditCommands::DeleteChecked() {
-    if (Settings().ConfirmDeleteChecked &&
-        !AskConfirmation(QStringLiteral("Delete checked channels?")))
+    if (Settings().ConfirmDeleteChecked && !AskConfirmation(tr("Delete checked channels?")))
         return;
     TChannelTreeModel& tree = FDocument.Tree();
     if (tree.IsEmpty())
         return;
-    TListChange change(FDocument, QStringLiteral("Delete Checked"));
+    TListChange change(FDocument, tr("Delete Checked"));
     // The previous batch is no longer the latest: the restore window shows it unticked.
     for (const auto& channel : FDocument.Channels().Channels())
         if (channel->IsMainChannel() && channel->State == csRecentlyDeleted)
@@ -112,7 +111,7 @@ void TEditCommands::DeleteChecked() {
 }
 
 void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
-    TListChange change(FDocument, QStringLiteral("Restore"));
+    TListChange change(FDocument, tr("Restore"));
     std::vector<TChannel*> restored;
     restored.reserve(rc.size());
     for (TChannel* channel : rc) {
@@ -142,7 +141,7 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
     const QByteArray encoded = EncodeName(text);
     const int typed = int(encoded.size());
     if (typed > ShortStringCapacity) {
-        ShowErrorMessage(QStringLiteral("Name is too long"));
+        ShowErrorMessage(tr("Name is too long"));
         return false;
     }
     if (const QString unstorable = UnstorableNameCharacters(text); !unstorable.isEmpty()) {
@@ -151,8 +150,7 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
     }
     TChannelTreeModel& tree = FDocument.Tree();
     const bool root = mode == emRoot;
-    TListChange change(FDocument,
-                       root ? QStringLiteral("Rename Roots") : QStringLiteral("Rename Categories"));
+    TListChange change(FDocument, root ? tr("Rename Roots") : tr("Rename Categories"));
     // The same test as the setters make, so that no setter can refuse in the change pass.
     auto fits = [&](const TChannel& c) {
         const int r = root ? typed : c.RootByteCount();
@@ -162,7 +160,7 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
     auto refuse = [&](const QModelIndex& node, const TChannel& c) {
         MainTree().Select(node);
         Q_EMIT NodeToShow(node);
-        ShowErrorMessage(QStringLiteral("Channel name: %1 is too long for %2").arg(c.Name(), text));
+        ShowErrorMessage(tr("Channel name: %1 is too long for %2").arg(c.Name(), text));
         return false;
     };
 
@@ -218,7 +216,7 @@ void TEditCommands::EditChannelName(const QModelIndex& node, const QString& text
         const QString unstorable = UnstorableNameCharacters(text);
         if (!unstorable.isEmpty())
             throw EChannelException(UnstorableNameMessage(unstorable));
-        TListChange change(FDocument, QStringLiteral("Edit Channel Name"));
+        TListChange change(FDocument, tr("Edit Channel Name"));
         channel->SetName(text);
         tree.RefreshNode(tree.GetActualChannelNo(node));
     }
@@ -261,7 +259,7 @@ void TEditCommands::ChangeCheckedChannels(const QString& caption, TTrackReach re
 }
 
 void TEditCommands::SetGroup(quint8 group) {
-    ChangeCheckedChannels(QStringLiteral("Set Channel Group"), trWithAudioTracks,
+    ChangeCheckedChannels(tr("Set Channel Group"), trWithAudioTracks,
                           [group](TChannel& c) { c.SetGroup(group); });
 }
 
@@ -271,23 +269,23 @@ void TEditCommands::SetProperty(TSetType type, int item) {
     const bool on = item == 1;
     switch (type) {
     case stRDS:
-        ChangeCheckedChannels(QStringLiteral("Set RDS"), trWithAudioTracks,
+        ChangeCheckedChannels(tr("Set RDS"), trWithAudioTracks,
                               [on](TChannel& c) { c.SetHasRDS(on); });
         break;
     case stAutoUpdate:
-        ChangeCheckedChannels(QStringLiteral("Set Auto Update"), trWithAudioTracks,
+        ChangeCheckedChannels(tr("Set Auto Update"), trWithAudioTracks,
                               [on](TChannel& c) { c.SetIsAutoUpdate(on); });
         break;
     case stSpeakers:
         // The default audio track is the main channel's choice among its tracks.
-        ChangeCheckedChannels(QStringLiteral("Set Speakers"), trMainChannel,
+        ChangeCheckedChannels(tr("Set Speakers"), trMainChannel,
                               [item](TChannel& c) { c.SetSpeakers(quint8(item)); });
         break;
     }
 }
 
 void TEditCommands::SetEPGFlags(quint8 flags) {
-    ChangeCheckedChannels(QStringLiteral("Set EPG Flags"), trWithAudioTracks,
+    ChangeCheckedChannels(tr("Set EPG Flags"), trWithAudioTracks,
                           [flags](TChannel& c) { c.SetEpgFlags(flags); });
 }
 
@@ -321,7 +319,7 @@ void TEditCommands::SetMainAudioTrack(const QModelIndex& subNode, const QModelIn
     TChannel* main = tree.ChannelAt(row);
     if (!sub || !main)
         return;
-    TListChange change(FDocument, QStringLiteral("Default Audio Track"));
+    TListChange change(FDocument, tr("Default Audio Track"));
     FDocument.Channels().MakeMainAudioTrack(sub, main);
     tree.ExchangeMainAndSub(row, subNode.row());
     MainTree().Select(tree.NodeIndex(row));
@@ -340,7 +338,7 @@ void TEditCommands::SwapAudioTrackNodes(const QModelIndex& node1, const QModelIn
     if (!IsChild(node1) || !IsChild(node2) || node1.model() != &tree || node2.model() != &tree ||
         node1.parent() != node2.parent() || node1 == node2)
         return;
-    TListChange change(FDocument, QStringLiteral("Swap Audio Tracks"));
+    TListChange change(FDocument, tr("Swap Audio Tracks"));
     const int row = node1.parent().row();
     const int sub2 = node2.row();
     FDocument.Channels().SwapAudioTracks(tree.ChannelOf(node1), tree.ChannelOf(node2));
@@ -453,7 +451,7 @@ void TEditCommands::Drop(const QModelIndex& dragged, const QModelIndex& target) 
         // Before itself or before the node that follows it, the node stays where it is.
         if (a == b || a == b + 1)
             return;
-        TListChange change(FDocument, QStringLiteral("Move Channel"));
+        TListChange change(FDocument, tr("Move Channel"));
         tree.MoveNodeBefore(b, a);
         tree.ChangeTreeViewNamesBetween(a, b);
         ChannelsChanged();

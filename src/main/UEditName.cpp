@@ -41,8 +41,7 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     lblFree = new QLabel(this);
     lblFree->setObjectName(QStringLiteral("lblFree"));
     // Room for any count, so that the edit box does not jump while the user types.
-    lblFree->setMinimumWidth(
-        lblFree->fontMetrics().horizontalAdvance(QStringLiteral("Free: -999 bytes")));
+    lblFree->setMinimumWidth(lblFree->fontMetrics().horizontalAdvance(tr("Free: -999 bytes")));
 
     // Says at once which typed characters the code page would turn into "?".
     lblUnstorable = new QLabel(this);
@@ -54,13 +53,13 @@ TfrmEditName::TfrmEditName(TChannelTreeModel& tree, QWidget* parent)
     lblUnstorable->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
-    lblTooLongNames = new QLabel(QStringLiteral("Too long Names:"), this);
+    lblTooLongNames = new QLabel(tr("Too long Names:"), this);
     lblTooLongNames->setObjectName(QStringLiteral("lblTooLongNames"));
     meChannels = new QPlainTextEdit(this);
     meChannels->setObjectName(QStringLiteral("meChannels"));
@@ -117,21 +116,21 @@ void TfrmEditName::showEvent(QShowEvent* event) {
 void TfrmEditName::FormShow() {
     switch (FEditMode) {
     case emRoot:
-        setWindowTitle(QStringLiteral("Edit Root"));
-        lblNameType->setText(QStringLiteral("&New Root name for checked channels:"));
+        setWindowTitle(tr("Edit Root"));
+        lblNameType->setText(tr("&New Root name for checked channels:"));
         break;
     case emCategory:
-        setWindowTitle(QStringLiteral("Edit Category"));
-        lblNameType->setText(QStringLiteral("&New Category name for checked channels:"));
+        setWindowTitle(tr("Edit Category"));
+        lblNameType->setText(tr("&New Category name for checked channels:"));
         break;
     case emChannelName:
-        setWindowTitle(QStringLiteral("Edit Channel Name"));
-        lblNameType->setText(QStringLiteral("&New Channel Name:"));
+        setWindowTitle(tr("Edit Channel Name"));
+        lblNameType->setText(tr("&New Channel Name:"));
         break;
     }
 
     if (FEditMode == emChannelName) {
-        lblTooLongNames->setText(QStringLiteral("Editing:"));
+        lblTooLongNames->setText(tr("Editing:"));
         meChannels->setFixedHeight(Scaled(ChannelNameListHeight));
         resize(width(), Scaled(ChannelNameHeight));
         // setText runs the change step through textChanged only when the text differs.
@@ -190,7 +189,7 @@ void TfrmEditName::edtNameChange() {
         FFree = smallest;
         meChannels->setPlainText(tooLong.join(QLatin1Char('\n')));
     }
-    lblFree->setText(QStringLiteral("Free: %1 bytes").arg(FFree));
+    lblFree->setText(tr("Free: %1 bytes").arg(FFree));
 
     // A name read in another code page may hold characters this one cannot write back; as
     // long as the user leaves it as it is, nothing is written.
@@ -204,8 +203,8 @@ void TfrmEditName::btnOKClick() {
     // Such characters would be stored as "?": the user decides what to write instead.
     if (!FUnstorable.isEmpty()) {
         ShowErrorMessage(UnstorableNameMessage(FUnstorable) +
-                         QStringLiteral("\r\nChange the name, or choose the code page of your "
-                                        "names under Options, Codepage (Advanced)..."));
+                         tr("\r\nChange the name, or choose the code page of your "
+                            "names under Options, Codepage (Advanced)..."));
         edtName->setFocus();
         return;
     }
@@ -213,7 +212,7 @@ void TfrmEditName::btnOKClick() {
     // that field cannot be stored at all. Names that no longer fit beside it are the
     // command's to refuse.
     if (FEditMode != emChannelName && IsNameTooLong(edtName->text())) {
-        ShowErrorMessage(QStringLiteral("Name is too long"));
+        ShowErrorMessage(tr("Name is too long"));
         edtName->setFocus();
         return;
     }

@@ -6,6 +6,7 @@
 #include "help/UTextInfo.h"
 #include "settings/USettings.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
@@ -59,22 +60,27 @@ std::vector<TInfoRun> InformationRuns(const TChannels& channels, const TChannelT
 
     add(QStringLiteral("Orvane ") + QLatin1String(OrvaneVersion) + CRLF, black, true);
     if (tree.IsEmpty()) {
-        add(CRLF + QStringLiteral("File: <no channels>") + CRLF + CRLF, black, false);
+        add(CRLF + QCoreApplication::translate("TInformation", "File: <no channels>") + CRLF + CRLF,
+            black, false);
         return runs;
     }
-    add(CRLF + QStringLiteral("File: ") + fileName + CRLF + CRLF, black, false);
+    add(CRLF + QCoreApplication::translate("TInformation", "File: ") + fileName + CRLF + CRLF,
+        black, false);
 
-    add(QStringLiteral("File ID: "), black, false);
+    add(QCoreApplication::translate("TInformation", "File ID: "), black, false);
     add(channels.ID() + QLatin1Char('\t'), red, true);
-    add(QStringLiteral("File Version: "), black, false);
+    add(QCoreApplication::translate("TInformation", "File Version: "), black, false);
     add(channels.Version() + CRLF + CRLF, blue, true);
 
     const TCounts counts = CountTree(tree);
-    add(QStringLiteral("Main channels = ") + number(counts.Main) + CRLF +
-            QStringLiteral("Encrypted Main channels = ") + number(counts.Encrypted) + CRLF +
-            QStringLiteral("Sub channels = ") + number(counts.Sub) + CRLF + CRLF +
-            QStringLiteral("TV channels = ") + number(counts.TV) + CRLF +
-            QStringLiteral("Radio channels = ") + number(counts.Radio) + CRLF + CRLF,
+    add(QCoreApplication::translate("TInformation", "Main channels = ") + number(counts.Main) +
+            CRLF + QCoreApplication::translate("TInformation", "Encrypted Main channels = ") +
+            number(counts.Encrypted) + CRLF +
+            QCoreApplication::translate("TInformation", "Sub channels = ") + number(counts.Sub) +
+            CRLF + CRLF + QCoreApplication::translate("TInformation", "TV channels = ") +
+            number(counts.TV) + CRLF +
+            QCoreApplication::translate("TInformation", "Radio channels = ") +
+            number(counts.Radio) + CRLF + CRLF,
         black, false);
 
     static constexpr const char* TotalLabels[3] = {

@@ -353,7 +353,7 @@ void TfrmMain::ConnectEditCommands() {
 QString TfrmMain::CaptionFor(const QString& name) {
     QString caption = QFileInfo(name).fileName() + QStringLiteral(" - Orvane ") +
                       QLatin1String(OrvanePlatformTag) + QLatin1Char(' ') +
-                      QLatin1String(OrvaneVersion) + QStringLiteral(" (Ctrl+F12)");
+                      QLatin1String(OrvaneVersion) + tr(" (Ctrl+F12)");
     if (!name.isEmpty() && TChannelDocument::IsDVBViewerFile(name))
         caption.prepend(QStringLiteral("DVBViewer_"));
     return caption;
@@ -479,8 +479,7 @@ void TfrmMain::NameCodePageChanged() {
 }
 
 void TfrmMain::ShowCheckedCount() {
-    FStatusPanels[1]->setText(QStringLiteral("Checked: ") +
-                              QString::number(FWorkspace->CheckedCount()));
+    FStatusPanels[1]->setText(tr("Checked: ") + QString::number(FWorkspace->CheckedCount()));
 }
 
 void TfrmMain::UpdateActions() {
@@ -567,9 +566,8 @@ void TfrmMain::PrepareChannelsPopup(const QModelIndex& node) {
     if (!channel || !TChannelTreeModel::IsTopLevel(node))
         return;
     Command(cmInsertCheckedBefore)
-        ->setText(QStringLiteral("Insert checked channels before: ") + channel->Name());
-    Command(cmInsertCheckedAfter)
-        ->setText(QStringLiteral("Insert checked channels after: ") + channel->Name());
+        ->setText(tr("Insert checked channels before: ") + channel->Name());
+    Command(cmInsertCheckedAfter)->setText(tr("Insert checked channels after: ") + channel->Name());
     UpdateChannelInfoAndWindows();
 }
 
@@ -589,7 +587,7 @@ void TfrmMain::actMakeIPTVXepgReadyExecute() {
     for (int row = 0; row < tree.TopCount() && !found; ++row)
         found = tree.ChannelAt(row)->Tuner() == ttIPTV;
     if (!found) {
-        ShowErrorMessage(QStringLiteral("No IPTV channels found."));
+        ShowErrorMessage(tr("No IPTV channels found."));
         return;
     }
     TfrmMakeIPTVXepg window(Document(), this);
@@ -706,8 +704,8 @@ void TfrmMain::actCheckDuplicatesExecute() {
     const int found = CheckDuplicates(*tree.Model);
     FSelectionHost->UpdateGoToWindow();
     UpdateActions();
-    statusBar()->showMessage(found == 0 ? QStringLiteral("No duplicates found.")
-                                        : QStringLiteral("Duplicates checked: %1").arg(found),
+    statusBar()->showMessage(found == 0 ? tr("No duplicates found.")
+                                        : tr("Duplicates checked: %1").arg(found),
                              DuplicatesMessageTimeout);
 }
 
@@ -874,7 +872,7 @@ void TfrmMain::hideEvent(QHideEvent* event) {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (FDocument->IsModified() &&
-        !AskWarningQuestion(QStringLiteral("Changes are not saved!!! Exit anyway?"))) {
+        !AskWarningQuestion(tr("Changes are not saved!!! Exit anyway?"))) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +44,8 @@ QAction* TfrmMain::Command(TCommandId id) const {
 void TfrmMain::CreateActions() {
     FCommands = new TMainCommands(*this);
     // The tool bar's buttons keep their short captions; the menu names the step.
-    Command(cmUndo)->setIconText(QStringLiteral("Undo"));
-    Command(cmRedo)->setIconText(QStringLiteral("Redo"));
+    Command(cmUndo)->setIconText(tr("Undo"));
+    Command(cmRedo)->setIconText(tr("Redo"));
 }
 
 void TfrmMain::CreateMenus() {
@@ -79,7 +80,7 @@ void TfrmMain::CreateMenus() {
 }
 
 void TfrmMain::CreateToolBar() {
-    tbMain = new QToolBar(QStringLiteral("Commands"), this);
+    tbMain = new QToolBar(tr("Commands"), this);
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setOrientation(Qt::Vertical);
     tbMain->setMovable(false);
@@ -87,13 +88,11 @@ void TfrmMain::CreateToolBar() {
     tbMain->setIconSize(QSize(32, 32));
     tbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::LeftToolBarArea, tbMain);
-    for (QAction* a : FCommands->ToolBarActions()) {
+    for (QAction* a : FCommands->ToolBarActions())
         tbMain->addAction(a);
-        if (QWidget* button = tbMain->widgetForAction(a))
-            button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
-    }
     // The captions must fit the fixed buttons whole, whatever the user's font: the bar takes
-    // the largest size, up to the window's, at which the longest caption fits.
+    // the largest size, up to the window's, at which the longest caption fits. Below a size
+    // that still reads well (longer captions of a translation) the buttons grow instead.
     QFont font = tbMain->font();
     const auto widest = [this](const QFont& f) {
         const QFontMetrics metrics(f);
@@ -102,15 +101,21 @@ void TfrmMain::CreateToolBar() {
             width = qMax(width, metrics.horizontalAdvance(a->iconText()));
         return width;
     };
-    while (font.pointSizeF() > 6.0 && widest(font) > ToolButtonWidth - 6)
+    const qreal smallest = qMin(font.pointSizeF(), 7.5);
+    while (font.pointSizeF() > smallest && widest(font) > ToolButtonWidth - 6)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     tbMain->setFont(font);
+    const int buttonWidth = qMax(ToolButtonWidth, widest(font) + 6);
+    for (QAction* a : tbMain->actions()) {
+        if (QWidget* button = tbMain->widgetForAction(a))
+            button->setFixedSize(buttonWidth, ToolButtonHeight);
+    }
     tbMain->layout()->setSpacing(0);
     tbMain->layout()->setContentsMargins(0, 0, 0, 0);
 
     // Undo and Redo sit at the right end of the menu bar: the bar on the left has no room for
     // another row at the window's usual size.
-    tbUndo = new QToolBar(QStringLiteral("Undo"), this);
+    tbUndo = new QToolBar(tr("Undo"), this);
     tbUndo->setObjectName(QStringLiteral("tbUndo"));
     tbUndo->setMovable(false);
     tbUndo->setFloatable(false);
@@ -209,9 +214,8 @@ void TfrmMain::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(true);
     const int widths[4] = {HappyPanelWidth, 100, 200, 100};
-    const QString texts[4] = {QString(), QStringLiteral("Checked: 0"),
-                              QStringLiteral("Shift+Up/Down: Toggle checkboxes"),
-                              QStringLiteral("F1: Help")};
+    const QString texts[4] = {QString(), tr("Checked: 0"), tr("Shift+Up/Down: Toggle checkboxes"),
+                              tr("F1: Help")};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -219,7 +223,8 @@ void TfrmMain::CreateStatusBar() {
         if (i == 0)
             panel->setFixedWidth(widths[i]);
         else
-            panel->setMinimumWidth(widths[i]);
+            // Never narrower than its first text, which a translation may make longer.
+            panel->setMinimumWidth(qMax(widths[i], panel->sizeHint().width()));
         bar->addWidget(panel);
         FStatusPanels[i] = panel;
         if (i == 1) {

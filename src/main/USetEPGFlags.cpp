@@ -8,10 +8,10 @@
 
 TfrmSetEPGFlags::TfrmSetEPGFlags(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetEPGFlags"));
-    setWindowTitle(QStringLiteral("Set EPG Flags for checked channels"));
+    setWindowTitle(tr("Set EPG Flags for checked channels"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    gbEPGFlags = new QGroupBox(QStringLiteral("&EPG Flags"), this);
+    gbEPGFlags = new QGroupBox(tr("&EPG Flags"), this);
     gbEPGFlags->setObjectName(QStringLiteral("gbEPGFlags"));
     auto* boxes = new QVBoxLayout(gbEPGFlags);
     struct TBit {
@@ -20,17 +20,17 @@ TfrmSetEPGFlags::TfrmSetEPGFlags(QWidget* parent) : QDialog(parent) {
         const char* Caption;
     };
     const TBit bits[] = {
-        {&chbDVBEPG, "chbDVBEPG", "Forbid &DVB EPG"},
-        {&chbMHWEpg, "chbMHWEpg", "Forbid &MHW (+) EPG"},
-        {&chbExternalEPG, "chbExternalEPG", "Forbid &External EPG"},
-        {&chbBit3, "chbBit3", "Forbid future Bit&3 EPG"},
-        {&chbBit4, "chbBit4", "Forbid future Bit&4 EPG"},
-        {&chbBit5, "chbBit5", "Forbid future Bit&5 EPG"},
-        {&chbBit6, "chbBit6", "Forbid future Bit&6 EPG"},
-        {&chbBit7, "chbBit7", "Forbid future Bit&7 EPG"},
+        {&chbDVBEPG, "chbDVBEPG", QT_TR_NOOP("Forbid &DVB EPG")},
+        {&chbMHWEpg, "chbMHWEpg", QT_TR_NOOP("Forbid &MHW (+) EPG")},
+        {&chbExternalEPG, "chbExternalEPG", QT_TR_NOOP("Forbid &External EPG")},
+        {&chbBit3, "chbBit3", QT_TR_NOOP("Forbid future Bit&3 EPG")},
+        {&chbBit4, "chbBit4", QT_TR_NOOP("Forbid future Bit&4 EPG")},
+        {&chbBit5, "chbBit5", QT_TR_NOOP("Forbid future Bit&5 EPG")},
+        {&chbBit6, "chbBit6", QT_TR_NOOP("Forbid future Bit&6 EPG")},
+        {&chbBit7, "chbBit7", QT_TR_NOOP("Forbid future Bit&7 EPG")},
     };
     for (size_t i = 0; i < FBits.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(bits[i].Caption), gbEPGFlags);
+        auto* box = new QCheckBox(tr(bits[i].Caption), gbEPGFlags);
         box->setObjectName(QString::fromLatin1(bits[i].Name));
         *bits[i].Box = box;
         FBits[i] = box;
@@ -38,9 +38,9 @@ TfrmSetEPGFlags::TfrmSetEPGFlags(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setDefault(true);
 

@@ -17,10 +17,10 @@ constexpr int GroupColumns = 4;
 
 TfrmSetGroup::TfrmSetGroup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetGroup"));
-    setWindowTitle(QStringLiteral("Channel Group"));
+    setWindowTitle(tr("Channel Group"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    rgGroups = new QGroupBox(QStringLiteral("G&roups"), this);
+    rgGroups = new QGroupBox(tr("G&roups"), this);
     rgGroups->setObjectName(QStringLiteral("rgGroups"));
     FItems = new QButtonGroup(this);
     auto* items = new QGridLayout(rgGroups);
@@ -31,11 +31,11 @@ TfrmSetGroup::TfrmSetGroup(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* layout = new QVBoxLayout(this);

@@ -9,7 +9,7 @@
 
 TfrmSetProperty::TfrmSetProperty(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetProperty"));
-    setWindowTitle(QStringLiteral("Select Property to set for checked channels"));
+    setWindowTitle(tr("Select Property to set for checked channels"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     rgProperties = new QGroupBox(this);
@@ -18,10 +18,10 @@ TfrmSetProperty::TfrmSetProperty(QWidget* parent) : QDialog(parent) {
     FItemsLayout = new QVBoxLayout(rgProperties);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* layout = new QVBoxLayout(this);
@@ -50,16 +50,16 @@ void TfrmSetProperty::FormShow() {
     QStringList items;
     switch (FSetType) {
     case stRDS:
-        rgProperties->setTitle(QStringLiteral("Has &RDS (Radio Data System)"));
-        items = {QStringLiteral("No"), QStringLiteral("Yes")};
+        rgProperties->setTitle(tr("Has &RDS (Radio Data System)"));
+        items = {tr("No"), tr("Yes")};
         break;
     case stAutoUpdate:
-        rgProperties->setTitle(QStringLiteral("&Auto Update"));
-        items = {QStringLiteral("Off"), QStringLiteral("On")};
+        rgProperties->setTitle(tr("&Auto Update"));
+        items = {tr("Off"), tr("On")};
         break;
     case stSpeakers:
-        rgProperties->setTitle(QStringLiteral("&Speakers (Default audio track)"));
-        items = {QStringLiteral("Stereo"), QStringLiteral("Left"), QStringLiteral("Right")};
+        rgProperties->setTitle(tr("&Speakers (Default audio track)"));
+        items = {tr("Stereo"), tr("Left"), tr("Right")};
         break;
     }
     for (int i = 0; i < items.size(); ++i) {

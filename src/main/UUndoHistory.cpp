@@ -64,13 +64,11 @@ bool TUndoHistory::CanRedo() const {
 }
 
 QString TUndoHistory::UndoCaption() const {
-    return FStack->canUndo() ? QStringLiteral("Undo ") + FStack->undoText()
-                             : QStringLiteral("Undo");
+    return FStack->canUndo() ? tr("Undo ") + FStack->undoText() : tr("Undo");
 }
 
 QString TUndoHistory::RedoCaption() const {
-    return FStack->canRedo() ? QStringLiteral("Redo ") + FStack->redoText()
-                             : QStringLiteral("Redo");
+    return FStack->canRedo() ? tr("Redo ") + FStack->redoText() : tr("Redo");
 }
 
 void TUndoHistory::Undo() {

@@ -2,6 +2,7 @@
 
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +56,13 @@ QString Quoted(const QString& fileName) {
 }
 
 [[noreturn]] void RaiseCreateError(const QString& fileName, const QString& reason) {
-    throw EFCreateError(QStringLiteral("Cannot create file %1. %2").arg(Quoted(fileName), reason));
+    throw EFCreateError(QCoreApplication::translate("TAtomicFile", "Cannot create file %1. %2")
+                            .arg(Quoted(fileName), reason));
 }
 
 [[noreturn]] void RaiseWriteError(const QString& fileName, const QString& reason) {
-    throw EWriteError(QStringLiteral("Cannot write file %1. %2").arg(Quoted(fileName), reason));
+    throw EWriteError(QCoreApplication::translate("TAtomicFile", "Cannot write file %1. %2")
+                          .arg(Quoted(fileName), reason));
 }
 
 // Writes the image, or only its first bytes when the test seam asks for a failure.
@@ -200,7 +203,7 @@ TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFi
     if (target.isSymLink())
         target = QFileInfo(target.symLinkTarget());
     if (target.exists() && (target.isDir() || !target.isWritable()))
-        RaiseCreateError(fileName, QStringLiteral("Access denied."));
+        RaiseCreateError(fileName, QCoreApplication::translate("TAtomicFile", "Access denied."));
     FTarget = target.absoluteFilePath();
 
     // The temporary file stands beside the target, so the final rename stays on one file
@@ -223,8 +226,9 @@ TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFi
         if (!check.open(QIODevice::ReadOnly))
             RaiseWriteError(fileName, check.errorString());
         if (!ReadsBackUnchanged(check, image))
-            RaiseWriteError(fileName,
-                            QStringLiteral("The written data could not be read back unchanged."));
+            RaiseWriteError(
+                fileName, QCoreApplication::translate(
+                              "TAtomicFile", "The written data could not be read back unchanged."));
     }
     temp.File().close();
     FTemporary = temp.FileName();

@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 #include "platform/URunningObjects.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,15 +26,20 @@ int RemainingMs(const QDeadlineTimer& deadline) {
 }
 
 QString CannotConnect(const QString& reason) {
-    return QStringLiteral("cannot connect to the running DVBViewer (%1).").arg(reason);
+    return QCoreApplication::translate("TAutomationClient",
+                                       "cannot connect to the running DVBViewer (%1).")
+        .arg(reason);
 }
 
 QString NoReplyWithin(int timeoutMs) {
-    return QStringLiteral("DVBViewer did not reply within %1 seconds.").arg(timeoutMs / 1000.0);
+    return QCoreApplication::translate("TAutomationClient",
+                                       "DVBViewer did not reply within %1 seconds.")
+        .arg(timeoutMs / 1000.0);
 }
 
 QString ClosedWithoutReply() {
-    return QStringLiteral("DVBViewer closed the connection without replying.");
+    return QCoreApplication::translate("TAutomationClient",
+                                       "DVBViewer closed the connection without replying.");
 }
 
 QString TooLarge() {
@@ -69,7 +75,8 @@ QJsonObject ParseReply(const QString& call, const QByteArray& reply) {
 } // namespace
 
 QString AutomationFailureText(const QString& call, const QString& why) {
-    return QStringLiteral("DVBViewer automation (%1): %2").arg(call, why);
+    return QCoreApplication::translate("TAutomationClient", "DVBViewer automation (%1): %2")
+        .arg(call, why);
 }
 
 QString AutomationCallName(const QJsonObject& request) {
@@ -122,8 +129,9 @@ QByteArray TAutomationClient::CallOverSocket(const QJsonObject& request) const {
     socket.write(RequestLine(request));
     while (socket.bytesToWrite() > 0) {
         if (deadline.hasExpired() || !socket.waitForBytesWritten(RemainingMs(deadline)))
-            Fail(call,
-                 QStringLiteral("the request could not be sent (%1).").arg(socket.errorString()));
+            Fail(call, QCoreApplication::translate("TAutomationClient",
+                                                   "the request could not be sent (%1).")
+                           .arg(socket.errorString()));
     }
 
     QByteArray reply;
@@ -320,8 +328,9 @@ void TAutomationCall::OnTimeout() {
         Finish(false, {}, NoReplyWithin(FTimeoutMs));
     else
         Finish(false, {},
-               CannotConnect(
-                   QStringLiteral("no connection within %1 seconds").arg(FTimeoutMs / 1000.0)));
+               CannotConnect(QCoreApplication::translate("TAutomationClient",
+                                                         "no connection within %1 seconds")
+                                 .arg(FTimeoutMs / 1000.0)));
 }
 
 void TAutomationCall::Finish(bool replied, const QByteArray& line, const QString& message) {

@@ -3,6 +3,7 @@
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +40,11 @@ int RemoveFile(const QString& path) {
 QByteArray ReadFileWhole(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw EFOpenError(QCoreApplication::translate("TFileOps", "Cannot open file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(path), in.errorString()));
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+        throw EReadError(QCoreApplication::translate("TFileOps", "Cannot read file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(path), in.errorString()));
     return bytes;
 }

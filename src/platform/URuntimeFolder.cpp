@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 #include "platform/UProcessInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,16 +100,20 @@ bool ReadRuntimeEntry(const QString& path, QJsonObject& object) {
 void WriteRuntimeEntry(const QString& folder, const QString& name, const QJsonObject& object) {
     if (!IsPlainFileName(name))
         throw EFCreateError(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "TRuntimeFolder",
                 "Cannot create the entry \"%1\" in %2: the name is not a plain file name.")
                 .arg(name, folder));
     if (!EnsurePrivateFolder(folder))
-        throw EFCreateError(QStringLiteral("Cannot create the folder %1.").arg(folder));
+        throw EFCreateError(
+            QCoreApplication::translate("TRuntimeFolder", "Cannot create the folder %1.")
+                .arg(folder));
     QSaveFile file(folder + name);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         throw EFCreateError(
-            QStringLiteral("Cannot write the file %1: %2").arg(folder + name, file.errorString()));
+            QCoreApplication::translate("TRuntimeFolder", "Cannot write the file %1: %2")
+                .arg(folder + name, file.errorString()));
     // Whatever the umask: an entry that others may write is not believed by its readers.
     QFile::setPermissions(folder + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                              QFile::WriteUser);

@@ -3,6 +3,8 @@
 #include "platform/UOrvaneError.h"
 #include "platform/URunningObjects.h"
 
+#include <QCoreApplication>
+
 // The stand-in's table names an active object "!" followed by its class ID, as Windows does.
 namespace {
 
@@ -56,8 +58,9 @@ int TActiveObjectCall::AbandonedCallsWaiting() {
 void TActiveObjectCall::Start() {
     const std::optional<TRunningObject> entry = FindRunningObject(ActiveObjectName(FClassId));
     if (!entry) {
-        const QString text =
-            AutomationFailureText(CallName(), QStringLiteral("DVBViewer is not running."));
+        const QString text = AutomationFailureText(
+            CallName(),
+            QCoreApplication::translate("TViewerAutomation", "DVBViewer is not running."));
         QMetaObject::invokeMethod(
             this, [this, text] { Report(false, {}, text); }, Qt::QueuedConnection);
         return;

@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 #include "platform/UViewerCom_win.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <atomic>
@@ -34,7 +35,9 @@ private:
 };
 
 QString NoReplyWithin(int timeoutMs) {
-    return QStringLiteral("DVBViewer did not reply within %1 seconds.").arg(timeoutMs / 1000.0);
+    return QCoreApplication::translate("TViewerAutomation",
+                                       "DVBViewer did not reply within %1 seconds.")
+        .arg(timeoutMs / 1000.0);
 }
 
 std::atomic<int> AbandonedWaiting{0};
@@ -108,8 +111,10 @@ QString StartWork(const std::shared_ptr<TWork>& work, const QString& classId,
     const QString call = AutomationCallName(request);
     if (AbandonedWaiting.load() >= MostAbandonedWaiting)
         return AutomationFailureText(
-            call, QStringLiteral("DVBViewer has not finished earlier calls that it did not "
-                                 "answer in time."));
+            call,
+            QCoreApplication::translate("TViewerAutomation",
+                                        "DVBViewer has not finished earlier calls that it did not "
+                                        "answer in time."));
     try {
         std::thread(Run, work, classId, request).detach();
         return QString();
@@ -208,9 +213,10 @@ std::optional<QString> ActiveObjectRegistration(const QString& classId) {
 
 TAutomationClient ConnectToActiveObject(const QString& classId, int timeoutMs) {
     if (!ActiveObjectRegistration(classId))
-        throw EAutomationError(
-            QStringLiteral("DVBViewer automation: no running object is registered as !%1.")
-                .arg(classId));
+        throw EAutomationError(QCoreApplication::translate(
+                                   "TViewerAutomation",
+                                   "DVBViewer automation: no running object is registered as !%1.")
+                                   .arg(classId));
     return TAutomationClient([classId, timeoutMs](const QJsonObject& request) {
         return CallAndWait(classId, request, timeoutMs);
     });

@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 #include "platform/UViewerTableReader.h"
 
+#include <QCoreApplication>
 #include <QJsonValue>
 #include <initializer_list>
 #include <limits>
@@ -321,11 +322,13 @@ QByteArray CallViewerThroughCom(const QString& classId, const QJsonObject& reque
     TComPtr<IUnknown> active;
     HRESULT result = GetActiveObject(classID, nullptr, active.Out());
     if (FAILED(result) || !active)
-        Fail(call, QStringLiteral("DVBViewer is not running (%1)").arg(HResultText(result)));
+        Fail(call, QCoreApplication::translate("TViewerCom", "DVBViewer is not running (%1)")
+                       .arg(HResultText(result)));
     TComPtr<IDVBViewer3> viewer;
     result = active->QueryInterface(IID_IDVBViewer3, viewer.OutVoid());
     if (FAILED(result) || !viewer)
-        Fail(call, QStringLiteral("DVBViewer does not offer its automation interface (%1)")
+        Fail(call, QCoreApplication::translate(
+                       "TViewerCom", "DVBViewer does not offer its automation interface (%1)")
                        .arg(HResultText(result)));
 
     if (call == u"DataFolder") {

@@ -61,7 +61,7 @@ TfrmRestore::TfrmRestore(TChannelDocument& document, TSelectionHost& selection, 
                          QWidget* parent)
     : QDialog(parent), FDocument(document), FSelection(selection), FHost(std::move(host)) {
     setObjectName(QStringLiteral("frmRestore"));
-    setWindowTitle(QStringLiteral("Check channels to Restore or Delete permanently"));
+    setWindowTitle(tr("Check channels to Restore or Delete permanently"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(Qt::WindowModal);
@@ -83,14 +83,14 @@ TfrmRestore::TfrmRestore(TChannelDocument& document, TSelectionHost& selection, 
     status->setObjectName(QStringLiteral("sbRestore"));
     status->setSizeGripEnabled(true);
     const int widths[3] = {100, 200, 70};
-    const QString texts[3] = {QStringLiteral("Checked: 0"),
-                              QStringLiteral("Shift+Up/Down: Toggle checkboxes"),
-                              QStringLiteral("ESC: Exit")};
+    const QString texts[3] = {tr("Checked: 0"), tr("Shift+Up/Down: Toggle checkboxes"),
+                              tr("ESC: Exit")};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(texts[i], status);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(widths[i]);
+        // Never narrower than its first text, which a translation may make longer.
+        panel->setMinimumWidth(qMax(widths[i], panel->sizeHint().width()));
         status->addWidget(panel);
         FStatusPanels[i] = panel;
     }
@@ -164,36 +164,32 @@ void TfrmRestore::CreateActions() {
     const int ctrl = static_cast<int>(Qt::CTRL);
     const int shift = static_cast<int>(Qt::SHIFT);
 
-    actSearch =
-        Forward(cmSearch, "actSearch", QStringLiteral("Search..."), QKeySequence(ctrl | Qt::Key_Q));
-    actGoTo = MakeAction("actGoTo", QStringLiteral("GoTo"));
-    actToggleBookmark = Forward(cmToggleBookmark, "actToggleBookmark",
-                                QStringLiteral("Toggle Bookmark"), QKeySequence(Qt::Key_F2));
+    actSearch = Forward(cmSearch, "actSearch", tr("Search..."), QKeySequence(ctrl | Qt::Key_Q));
+    actGoTo = MakeAction("actGoTo", tr("GoTo"));
+    actToggleBookmark = Forward(cmToggleBookmark, "actToggleBookmark", tr("Toggle Bookmark"),
+                                QKeySequence(Qt::Key_F2));
     actDeleteAllBookmarks =
-        Forward(cmDeleteAllBookmarks, "actDeleteAllBookmarks",
-                QStringLiteral("Delete All Bookmarks"), QKeySequence(shift | Qt::Key_Delete));
+        Forward(cmDeleteAllBookmarks, "actDeleteAllBookmarks", tr("Delete All Bookmarks"),
+                QKeySequence(shift | Qt::Key_Delete));
 
-    actChecking = MakeAction("actChecking", QStringLiteral("By Channel Properties..."),
-                             QKeySequence(ctrl | Qt::Key_P));
+    actChecking =
+        MakeAction("actChecking", tr("By Channel Properties..."), QKeySequence(ctrl | Qt::Key_P));
     actCheckingByCategoryAndRoot =
         Forward(cmCheckingByCategoryAndRoot, "actCheckingByCategoryAndRoot",
-                QStringLiteral("By Root and Category..."), QKeySequence(ctrl | Qt::Key_R));
-    actUncheckAll =
-        MakeAction("actUncheckAll", QStringLiteral("Uncheck All"), QKeySequence(ctrl | Qt::Key_U));
-    actCheckAll = Forward(cmCheckAll, "actCheckAll", QStringLiteral("Check All"));
-    actInvertChecking =
-        Forward(cmInvertChecking, "actInvertChecking", QStringLiteral("Invert Checking"));
+                tr("By Root and Category..."), QKeySequence(ctrl | Qt::Key_R));
+    actUncheckAll = MakeAction("actUncheckAll", tr("Uncheck All"), QKeySequence(ctrl | Qt::Key_U));
+    actCheckAll = Forward(cmCheckAll, "actCheckAll", tr("Check All"));
+    actInvertChecking = Forward(cmInvertChecking, "actInvertChecking", tr("Invert Checking"));
 
-    actRestore = MakeAction("actRestore", QStringLiteral("Restore"));
-    actDeletePermanently = MakeAction("actDeletePermanently", QStringLiteral("Delete Permanently"));
-    actHelp = MakeAction("actHelp", QStringLiteral("Help"), QKeySequence(Qt::Key_F1));
-    actTune = Forward(cmTune, "actTune", QStringLiteral("Tune"), QKeySequence(Qt::Key_F9));
+    actRestore = MakeAction("actRestore", tr("Restore"));
+    actDeletePermanently = MakeAction("actDeletePermanently", tr("Delete Permanently"));
+    actHelp = MakeAction("actHelp", tr("Help"), QKeySequence(Qt::Key_F1));
+    actTune = Forward(cmTune, "actTune", tr("Tune"), QKeySequence(Qt::Key_F9));
 
     FtbDeletePermanently = new QAction(CommandIcon(QStringLiteral("actDeletePermanently")),
-                                       QStringLiteral("Delete &Permanently"), this);
+                                       tr("Delete &Permanently"), this);
     FtbDeletePermanently->setObjectName(QStringLiteral("tbDeletePermanently"));
-    FtbRestore =
-        new QAction(CommandIcon(QStringLiteral("actRestore")), QStringLiteral("&Restore"), this);
+    FtbRestore = new QAction(CommandIcon(QStringLiteral("actRestore")), tr("&Restore"), this);
     FtbRestore->setObjectName(QStringLiteral("tbRestore"));
 
     const auto guarded = [this](QAction* action, void (TfrmRestore::*member)()) {
@@ -213,24 +209,24 @@ void TfrmRestore::CreateActions() {
 void TfrmRestore::CreateMenus() {
     mmRestore = new QMenuBar(this);
     mmRestore->setObjectName(QStringLiteral("mmRestore"));
-    QMenu* edit = mmRestore->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = mmRestore->addMenu(tr("Edit"));
     edit->setObjectName(QStringLiteral("mnEdit"));
     edit->addActions({actSearch, actGoTo});
     edit->addSeparator();
     edit->addActions({actToggleBookmark, actDeleteAllBookmarks});
-    QMenu* check = mmRestore->addMenu(QStringLiteral("Check/Uncheck"));
+    QMenu* check = mmRestore->addMenu(tr("Check/Uncheck"));
     check->setObjectName(QStringLiteral("mnCheck"));
     check->addActions({actChecking, actCheckingByCategoryAndRoot});
     check->addSeparator();
     check->addActions({actUncheckAll, actCheckAll, actInvertChecking});
-    QMenu* withChecked = mmRestore->addMenu(QStringLiteral("With Checked do"));
+    QMenu* withChecked = mmRestore->addMenu(tr("With Checked do"));
     withChecked->setObjectName(QStringLiteral("mnWithChecked"));
     withChecked->addActions({actRestore, actDeletePermanently});
-    QAction* help = mmRestore->addAction(QStringLiteral("Help"));
+    QAction* help = mmRestore->addAction(tr("Help"));
     help->setObjectName(QStringLiteral("mnHelp"));
     connect(help, &QAction::triggered, this, &TfrmRestore::actHelpExecute);
 
-    tbDeleted = new QToolBar(QStringLiteral("Commands"), this);
+    tbDeleted = new QToolBar(tr("Commands"), this);
     tbDeleted->setObjectName(QStringLiteral("tbDeleted"));
     tbDeleted->setOrientation(Qt::Vertical);
     tbDeleted->setMovable(false);
@@ -261,8 +257,7 @@ void TfrmRestore::FillTree() {
 }
 
 void TfrmRestore::ShowCheckedCount() {
-    FStatusPanels[0]->setText(QStringLiteral("Checked: ") +
-                              QString::number(FModel->CheckedCount()));
+    FStatusPanels[0]->setText(tr("Checked: ") + QString::number(FModel->CheckedCount()));
 }
 
 void TfrmRestore::SetCommandEnabled(QAction* action, bool enabled) {
@@ -295,12 +290,12 @@ void TfrmRestore::actRestoreExecute() {
 }
 
 void TfrmRestore::actDeletePermanentlyExecute() {
-    if (!AskConfirmation(QStringLiteral("Delete checked channels permanently?")))
+    if (!AskConfirmation(tr("Delete checked channels permanently?")))
         return;
     if (FModel->IsEmpty())
         return;
     {
-        TListChange change(FDocument, QStringLiteral("Delete Permanently"));
+        TListChange change(FDocument, tr("Delete Permanently"));
         // Their audio tracks keep their own state; the deleted file leaves them out with them.
         for (TChannel* channel : FModel->RemoveCheckedNodes())
             channel->State = csPermanentlyDeleted;

@@ -15,10 +15,10 @@
 TfrmCheckCategories::TfrmCheckCategories(TSelectionHost& host, QWidget* parent)
     : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmCheckCategories"));
-    setWindowTitle(QStringLiteral("Tick Categories to Check or Uncheck"));
+    setWindowTitle(tr("Tick Categories to Check or Uncheck"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lblRoot = new QLabel(QStringLiteral("Select &Root:"), this);
+    lblRoot = new QLabel(tr("Select &Root:"), this);
     lblRoot->setObjectName(QStringLiteral("lblRoot"));
     cboRoot = new QComboBox(this);
     cboRoot->setObjectName(QStringLiteral("cboRoot"));
@@ -28,7 +28,7 @@ TfrmCheckCategories::TfrmCheckCategories(TSelectionHost& host, QWidget* parent)
 
     tvCategories = new QTreeWidget(this);
     tvCategories->setObjectName(QStringLiteral("tvCategories"));
-    tvCategories->setAccessibleName(QStringLiteral("Categories"));
+    tvCategories->setAccessibleName(tr("Categories"));
     tvCategories->setHeaderHidden(true);
     tvCategories->setRootIsDecorated(false);
     tvCategories->setUniformRowHeights(true);
@@ -45,11 +45,11 @@ TfrmCheckCategories::TfrmCheckCategories(TSelectionHost& host, QWidget* parent)
         button->setAutoDefault(false);
         return button;
     };
-    btnCheck = makeButton("btnCheck", QStringLiteral("&Check"),
-                          QStringLiteral("Check channels in ticked category/categories"));
-    btnUncheck = makeButton("btnUncheck", QStringLiteral("&Uncheck"),
-                            QStringLiteral("Uncheck channels in ticked category/categories"));
-    btnClose = makeButton("btnClose", QStringLiteral("Cl&ose"), QString());
+    btnCheck =
+        makeButton("btnCheck", tr("&Check"), tr("Check channels in ticked category/categories"));
+    btnUncheck = makeButton("btnUncheck", tr("&Uncheck"),
+                            tr("Uncheck channels in ticked category/categories"));
+    btnClose = makeButton("btnClose", tr("Cl&ose"), QString());
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(6, 6, 24, 6);
     buttons->addWidget(btnCheck);

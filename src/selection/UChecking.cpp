@@ -28,13 +28,13 @@ constexpr int PropertyRole = Qt::UserRole + 1;
 
 TfrmChecking::TfrmChecking(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmChecking"));
-    setWindowTitle(QStringLiteral("Tick to Check/Uncheck  (Ctrl+P)"));
+    setWindowTitle(tr("Tick to Check/Uncheck  (Ctrl+P)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
     tvChecking = new QTreeWidget(this);
     tvChecking->setObjectName(QStringLiteral("tvChecking"));
-    tvChecking->setAccessibleName(QStringLiteral("Properties"));
+    tvChecking->setAccessibleName(tr("Properties"));
     tvChecking->setHeaderHidden(true);
     tvChecking->setColumnCount(1);
     tvChecking->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,9 +43,9 @@ TfrmChecking::TfrmChecking(TSelectionHost& host, QWidget* parent) : QDialog(pare
 
     pmChecking = new QMenu(this);
     pmChecking->setObjectName(QStringLiteral("pmChecking"));
-    QAction* expand = pmChecking->addAction(QStringLiteral("Expand TreeView"));
+    QAction* expand = pmChecking->addAction(tr("Expand TreeView"));
     expand->setObjectName(QStringLiteral("actExpandChecking"));
-    QAction* collapse = pmChecking->addAction(QStringLiteral("Collapse TreeView"));
+    QAction* collapse = pmChecking->addAction(tr("Collapse TreeView"));
     collapse->setObjectName(QStringLiteral("actCollapseChecking"));
     connect(expand, &QAction::triggered, this, [this] {
         tvChecking->setUpdatesEnabled(false);
@@ -63,13 +63,13 @@ TfrmChecking::TfrmChecking(TSelectionHost& host, QWidget* parent) : QDialog(pare
 
     auto* languageRow = new QWidget(this);
     languageRow->setObjectName(QStringLiteral("pnlLanguage"));
-    chbLanguage = new QCheckBox(QString(LanguagePropertyCaption), languageRow);
+    chbLanguage = new QCheckBox(PropertyCaption(LanguagePropertyCaption), languageRow);
     chbLanguage->setObjectName(QStringLiteral("chbLanguage"));
     edtLanguage = new QLineEdit(languageRow);
     edtLanguage->setObjectName(QStringLiteral("edtLanguage"));
-    edtLanguage->setAccessibleName(QStringLiteral("Language code"));
+    edtLanguage->setAccessibleName(tr("Language code"));
     edtLanguage->setMaximumWidth(60);
-    lblLanguage = new QLabel(QStringLiteral("<-- ISO 639"), languageRow);
+    lblLanguage = new QLabel(tr("<-- ISO 639"), languageRow);
     lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     auto* languageLayout = new QHBoxLayout(languageRow);
     languageLayout->setContentsMargins(4, 2, 4, 2);
@@ -85,14 +85,15 @@ TfrmChecking::TfrmChecking(TSelectionHost& host, QWidget* parent) : QDialog(pare
         button->setObjectName(QLatin1String(name));
         // Enter in the language box must not press a button.
         button->setAutoDefault(false);
-        // Narrower than the style's wish when the user makes the window small.
-        button->setMinimumWidth(60);
+        // Narrower than the style's wish when the user makes the window small, but never
+        // narrower than its caption (the German ones are longer).
+        button->setMinimumWidth(qMax(60, button->fontMetrics().horizontalAdvance(text) + 16));
         return button;
     };
-    btnCheck = makeButton("btnCheck", QStringLiteral("Check"));
-    btnUncheck = makeButton("btnUncheck", QStringLiteral("Uncheck"));
-    btnClose = makeButton("btnClose", QStringLiteral("Close"));
-    btnHelp = makeButton("btnHelp", QStringLiteral("Help"));
+    btnCheck = makeButton("btnCheck", tr("Check"));
+    btnUncheck = makeButton("btnUncheck", tr("Uncheck"));
+    btnClose = makeButton("btnClose", tr("Close"));
+    btnHelp = makeButton("btnHelp", tr("Help"));
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(6, 6, 20, 6);
     buttons->addWidget(btnCheck);
@@ -127,10 +128,11 @@ void TfrmChecking::BuildTree() {
     tvChecking->setUpdatesEnabled(false);
     const QSignalBlocker blocker(tvChecking);
     for (const TChannelPropertyHeading& heading : ChannelPropertyCatalogue()) {
-        auto* group = new QTreeWidgetItem(tvChecking, QStringList(QString(heading.Caption)));
+        auto* group =
+            new QTreeWidgetItem(tvChecking, QStringList(PropertyCaption(heading.Caption)));
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         for (const TChannelPropertyItem& entry : heading.Items) {
-            auto* item = new QTreeWidgetItem(group, QStringList(QString(entry.Caption)));
+            auto* item = new QTreeWidgetItem(group, QStringList(PropertyCaption(entry.Caption)));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                            Qt::ItemNeverHasChildren);
             item->setCheckState(0, Qt::Unchecked);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,12 +29,17 @@ struct TGroupText {
 
 // In JumpProperty order.
 constexpr TGroupText Groups[] = {
-    {"gbBookmark", "BookMark", "btnPrevBookmark", "btnNextBookmark", "F3", "F4"},
-    {"gbChecked", "Checked", "btnPrevChecked", "btnNextChecked", "F5", "F6"},
-    {"gbEncryptted", "Encrypted", "btnPrevEncrypted", "btnNextEncrypted", "F7", "F8"},
-    {"gbFTA", "FTA", "btnPrevFTA", "btnNextFTA", "Ctrl+F3", "Ctrl+F4"},
-    {"gbRadio", "Radio", "btnPrevRadio", "btnNextRadio", "Ctrl+F5", "Ctrl+F6"},
-    {"gbTV", "TV", "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
+    {"gbBookmark", QT_TRANSLATE_NOOP("TfrmGoTo", "BookMark"), "btnPrevBookmark", "btnNextBookmark",
+     "F3", "F4"},
+    {"gbChecked", QT_TRANSLATE_NOOP("TfrmGoTo", "Checked"), "btnPrevChecked", "btnNextChecked",
+     "F5", "F6"},
+    {"gbEncryptted", QT_TRANSLATE_NOOP("TfrmGoTo", "Encrypted"), "btnPrevEncrypted",
+     "btnNextEncrypted", "F7", "F8"},
+    {"gbFTA", QT_TRANSLATE_NOOP("TfrmGoTo", "FTA"), "btnPrevFTA", "btnNextFTA", "Ctrl+F3",
+     "Ctrl+F4"},
+    {"gbRadio", QT_TRANSLATE_NOOP("TfrmGoTo", "Radio"), "btnPrevRadio", "btnNextRadio", "Ctrl+F5",
+     "Ctrl+F6"},
+    {"gbTV", QT_TRANSLATE_NOOP("TfrmGoTo", "TV"), "btnPrevTV", "btnNextTV", "Ctrl+F7", "Ctrl+F8"},
 };
 
 QLabel* Picture(const QIcon& icon, QWidget* parent) {
@@ -48,7 +54,7 @@ QLabel* Picture(const QIcon& icon, QWidget* parent) {
 
 TfrmGoTo::TfrmGoTo(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmGoTo"));
-    setWindowTitle(QStringLiteral("GoTo (Ctrl+G)"));
+    setWindowTitle(tr("GoTo (Ctrl+G)"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* grid = new QGridLayout;
@@ -60,9 +66,9 @@ TfrmGoTo::TfrmGoTo(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHo
                     Qt::AlignCenter);
     grid->addWidget(Picture(CommandIcon(QStringLiteral("actMoveCheckedToBottom")), this), 0, 2,
                     Qt::AlignCenter);
-    auto* previous = new QLabel(QStringLiteral("Previous"), this);
+    auto* previous = new QLabel(tr("Previous"), this);
     previous->setObjectName(QStringLiteral("lblPrevious"));
-    auto* next = new QLabel(QStringLiteral("Next"), this);
+    auto* next = new QLabel(tr("Next"), this);
     next->setObjectName(QStringLiteral("lblNext"));
     grid->addWidget(previous, 1, 1, Qt::AlignCenter);
     grid->addWidget(next, 1, 2, Qt::AlignCenter);
@@ -74,18 +80,20 @@ TfrmGoTo::TfrmGoTo(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHo
                                     &btnNextRadio,    &btnPrevTV,        &btnNextTV};
     for (int g = 0; g < JumpKindCount / 2; ++g) {
         const TGroupText& text = Groups[g];
-        auto* group = new QGroupBox(QLatin1String(text.Caption), this);
+        auto* group = new QGroupBox(tr(text.Caption), this);
         group->setObjectName(QLatin1String(text.Group));
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(6, 2, 6, 4);
         for (int direction = 0; direction < 2; ++direction) {
             const TJumpKind kind = JumpKindOf(g, direction == 1);
+            // The keys as the system names them in the language in force ("Strg+F3").
             auto* button = new QPushButton(
-                QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey), group);
+                QKeySequence(QLatin1String(direction == 0 ? text.PreviousKey : text.NextKey))
+                    .toString(QKeySequence::NativeText),
+                group);
             button->setObjectName(QLatin1String(direction == 0 ? text.Previous : text.Next));
-            button->setAccessibleName(
-                QLatin1String(text.Caption) +
-                (direction == 0 ? QStringLiteral(" previous") : QStringLiteral(" next")));
+            button->setAccessibleName(tr(text.Caption) +
+                                      (direction == 0 ? tr(" previous") : tr(" next")));
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::TabFocus);
             row->addWidget(button);
@@ -97,13 +105,13 @@ TfrmGoTo::TfrmGoTo(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHo
         grid->addWidget(group, 2 + g, 0, 1, 3);
     }
 
-    btnMakeSelectedVisible = new QPushButton(QStringLiteral("Make selected channel visible"), this);
+    btnMakeSelectedVisible = new QPushButton(tr("Make selected channel visible"), this);
     btnMakeSelectedVisible->setObjectName(QStringLiteral("btnMakeSelectedVisible"));
     btnMakeSelectedVisible->setAutoDefault(false);
-    chbChecked = new QCheckBox(QStringLiteral("Checked (F12)"), this);
+    chbChecked = new QCheckBox(tr("Checked (F12)"), this);
     chbChecked->setObjectName(QStringLiteral("chbChecked"));
-    chbChecked->setToolTip(QStringLiteral("Use to check/uncheck selected channel"));
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    chbChecked->setToolTip(tr("Use to check/uncheck selected channel"));
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
 

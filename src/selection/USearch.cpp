@@ -17,7 +17,7 @@
 
 TfrmSearch::TfrmSearch(TSelectionHost& host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(QStringLiteral("Search"));
+    setWindowTitle(tr("Search"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Five pictures across the top: the search and the three fields it looks at.
@@ -30,7 +30,7 @@ TfrmSearch::TfrmSearch(TSelectionHost& host, QWidget* parent) : QDialog(parent),
         pictures->addWidget(label);
     }
 
-    gbSearchSettings = new QGroupBox(QStringLiteral("Search Settings"), this);
+    gbSearchSettings = new QGroupBox(tr("Search Settings"), this);
     gbSearchSettings->setObjectName(QStringLiteral("gbSearchSettings"));
     edtChannelName = new QLineEdit(gbSearchSettings);
     edtChannelName->setObjectName(QStringLiteral("edtChannelName"));
@@ -38,22 +38,22 @@ TfrmSearch::TfrmSearch(TSelectionHost& host, QWidget* parent) : QDialog(parent),
     edtCategory->setObjectName(QStringLiteral("edtCategory"));
     edtRoot = new QLineEdit(gbSearchSettings);
     edtRoot->setObjectName(QStringLiteral("edtRoot"));
-    chbIgnoreCase = new QCheckBox(QStringLiteral("&Ignore Upper/Lower case"), gbSearchSettings);
+    chbIgnoreCase = new QCheckBox(tr("&Ignore Upper/Lower case"), gbSearchSettings);
     chbIgnoreCase->setObjectName(QStringLiteral("chbIgnoreCase"));
     chbIgnoreCase->setChecked(true);
     auto* form = new QFormLayout(gbSearchSettings);
-    form->addRow(QStringLiteral("Channel &Name:"), edtChannelName);
-    form->addRow(QStringLiteral("&Category"), edtCategory);
-    form->addRow(QStringLiteral("&Root:"), edtRoot);
+    form->addRow(tr("Channel &Name:"), edtChannelName);
+    form->addRow(tr("&Category"), edtCategory);
+    form->addRow(tr("&Root:"), edtRoot);
     form->addRow(chbIgnoreCase);
 
-    gbNavigation = new QGroupBox(QStringLiteral("Navigation"), this);
+    gbNavigation = new QGroupBox(tr("Navigation"), this);
     gbNavigation->setObjectName(QStringLiteral("gbNavigation"));
-    btnPrev = new QPushButton(QStringLiteral("&Previous (F7)"), gbNavigation);
+    btnPrev = new QPushButton(tr("&Previous (F7)"), gbNavigation);
     btnPrev->setObjectName(QStringLiteral("btnPrev"));
-    btnNext = new QPushButton(QStringLiteral("Ne&xt (F8)"), gbNavigation);
+    btnNext = new QPushButton(tr("Ne&xt (F8)"), gbNavigation);
     btnNext->setObjectName(QStringLiteral("btnNext"));
-    chbChecked = new QCheckBox(QStringLiteral("C&hecked (F12)"), gbNavigation);
+    chbChecked = new QCheckBox(tr("C&hecked (F12)"), gbNavigation);
     chbChecked->setObjectName(QStringLiteral("chbChecked"));
     auto* navigation = new QHBoxLayout(gbNavigation);
     navigation->addWidget(btnPrev);
@@ -62,7 +62,7 @@ TfrmSearch::TfrmSearch(TSelectionHost& host, QWidget* parent) : QDialog(parent),
     navigation->addWidget(chbChecked);
     navigation->addStretch();
 
-    btnClose = new QPushButton(QStringLiteral("Cl&ose"), this);
+    btnClose = new QPushButton(tr("Cl&ose"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* button : {btnPrev, btnNext, btnClose})
         button->setAutoDefault(false);

@@ -21,18 +21,18 @@
 
 TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCodePage"));
-    setWindowTitle(QStringLiteral("Force CodePage"));
+    setWindowTitle(tr("Force CodePage"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(440, 204);
 
-    rgCodePage = new QGroupBox(QStringLiteral("&Select Codepage"), this);
+    rgCodePage = new QGroupBox(tr("&Select Codepage"), this);
     rgCodePage->setObjectName(QStringLiteral("rgCodePage"));
-    rbSystemCodePage = new QRadioButton(QStringLiteral("Default system CodePage:"), rgCodePage);
+    rbSystemCodePage = new QRadioButton(tr("Default system CodePage:"), rgCodePage);
     rbSystemCodePage->setObjectName(QStringLiteral("rbSystemCodePage"));
-    rbForcedCodePage = new QRadioButton(QStringLiteral("Force another Codepage:"), rgCodePage);
+    rbForcedCodePage = new QRadioButton(tr("Force another Codepage:"), rgCodePage);
     rbForcedCodePage->setObjectName(QStringLiteral("rbForcedCodePage"));
     FItems = new QButtonGroup(this);
     FItems->addButton(rbSystemCodePage, 0);
@@ -40,7 +40,7 @@ TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
 
     edtCodePage = new QLineEdit(rgCodePage);
     edtCodePage->setObjectName(QStringLiteral("edtCodePage"));
-    edtCodePage->setAccessibleName(QStringLiteral("Force another Codepage:"));
+    edtCodePage->setAccessibleName(tr("Force another Codepage:"));
     edtCodePage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCodePage));
     edtCodePage->setMaximumWidth(70);
@@ -66,12 +66,12 @@ TfrmCodePage::TfrmCodePage(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setCenterButtons(true);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnHelp = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    btnHelp = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     auto* layout = new QVBoxLayout(this);
@@ -156,7 +156,7 @@ void TfrmCodePage::FormShow() {
     // Any index but 0 forces the code page, so any such value shows the second item.
     (s.CodepageIndex != 0 ? rbForcedCodePage : rbSystemCodePage)->setChecked(true);
     edtCodePage->setText(s.ForcedCodePage == -1 ? QString() : QString::number(s.ForcedCodePage));
-    rbSystemCodePage->setText(QStringLiteral("Default system CodePage: ") +
+    rbSystemCodePage->setText(tr("Default system CodePage: ") +
                               QString::number(SystemAnsiCodePage()));
     btnOK->setEnabled(false);
 }
@@ -177,12 +177,11 @@ void TfrmCodePage::btnOKClick() {
     if (!text.isEmpty())
         forced = text.toInt(&isNumber);
     if (forcedChosen && !isNumber) {
-        ShowErrorMessage(
-            QStringLiteral("%1 is not a valid code page number: it is too large.").arg(text));
+        ShowErrorMessage(tr("%1 is not a valid code page number: it is too large.").arg(text));
         return;
     }
     if (forcedChosen && !text.isEmpty() && !IsKnownCodePage(forced)) {
-        ShowErrorMessage(QStringLiteral("Code page %1 is not known on this system.").arg(forced));
+        ShowErrorMessage(tr("Code page %1 is not known on this system.").arg(forced));
         return;
     }
     TSettings& s = Settings();

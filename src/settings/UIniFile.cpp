@@ -3,6 +3,7 @@
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <climits>
@@ -40,11 +41,11 @@ TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw EFOpenError(QCoreApplication::translate("TIniFile", "Cannot open file \"%1\". %2")
                               .arg(NativeName(fileName), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+        throw EReadError(QCoreApplication::translate("TIniFile", "Cannot read file \"%1\". %2")
                              .arg(NativeName(fileName), file.errorString()));
     LoadFromBytes(bytes);
 }

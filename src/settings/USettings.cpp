@@ -4,6 +4,7 @@
 #include "platform/UOrvaneError.h"
 #include "settings/UIniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,8 +12,7 @@ namespace {
 
 const QString SectionName = QStringLiteral("Orvane");
 
-// OptionalText: a key of this program's own that the file holds only once it has a value.
-enum class TKeyKind { Integer, Boolean, Text, OptionalText, Separator, PathMode, Version };
+enum class TKeyKind { Integer, Boolean, Text, Separator, PathMode, Version, Optional };
 
 struct TKey {
     const char16_t* Name;
@@ -77,8 +77,9 @@ const TKey Keys[] = {
     BoolKey(u"frmCheckingVisible", &TSettings::frmCheckingVisible),
     TextKey(u"ChannelSeparator", &TSettings::ChannelSeparator, TKeyKind::Separator),
     TextKey(u"RootSeparator", &TSettings::RootSeparator, TKeyKind::Separator),
-    TextKey(u"ChannelColumns", &TSettings::ChannelColumns, TKeyKind::OptionalText),
-    TextKey(u"ChannelColumnWidths", &TSettings::ChannelColumnWidths, TKeyKind::OptionalText),
+    TextKey(u"ChannelColumns", &TSettings::ChannelColumns, TKeyKind::Optional),
+    TextKey(u"ChannelColumnWidths", &TSettings::ChannelColumnWidths, TKeyKind::Optional),
+    TextKey(u"Language", &TSettings::Language, TKeyKind::Optional),
 };
 
 // Separators are stored between quotes so that their blanks survive the trimming of values.
@@ -139,8 +140,9 @@ void LoadSettings() {
     try {
         ini = TIniFile(SettingsFileName());
     } catch (const EFileError& e) {
-        GReadFailure =
-            e.Message() + QStringLiteral("\r\nOrvane goes on with its default settings and leaves "
+        GReadFailure = e.Message() + QCoreApplication::translate(
+                                         "TSettings",
+                                         "\r\nOrvane goes on with its default settings and leaves "
                                          "that file as it is: changed settings are not saved in "
                                          "this run.");
         return;
@@ -156,7 +158,7 @@ void LoadSettings() {
             s.*key.Bool = ini.ReadBool(SectionName, name, s.*key.Bool);
             break;
         case TKeyKind::Text:
-        case TKeyKind::OptionalText:
+        case TKeyKind::Optional:
             s.*key.Text = ini.ReadString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::Separator:
@@ -182,8 +184,9 @@ void SaveSettings() {
     if (!GReadFailure.isEmpty())
         return;
     if (GetProgramDataFolder().isEmpty())
-        throw EFCreateError(QStringLiteral("Cannot create file \"Orvane.Ini\". The system names "
-                                           "no application data folder."));
+        throw EFCreateError(QCoreApplication::translate(
+            "TSettings", "Cannot create file \"Orvane.Ini\". The system names "
+                         "no application data folder."));
     const QString fileName = SettingsFileName();
     TIniFile ini(fileName);
     const TSettings& s = Settings();
@@ -199,12 +202,13 @@ void SaveSettings() {
         case TKeyKind::Text:
             ini.WriteString(SectionName, name, s.*key.Text);
             break;
-        case TKeyKind::OptionalText:
-            if (!(s.*key.Text).isEmpty() || ini.ValueExists(SectionName, name))
-                ini.WriteString(SectionName, name, s.*key.Text);
-            break;
         case TKeyKind::Separator:
             ini.WriteString(SectionName, name, u'"' + s.*key.Text + u'"');
+            break;
+        case TKeyKind::Optional:
+            // A user who never chose keeps the file the program has always written.
+            if (!(s.*key.Text).isEmpty() || ini.Value(SectionName, name))
+                ini.WriteString(SectionName, name, s.*key.Text);
             break;
         case TKeyKind::PathMode:
             ini.WriteInteger(SectionName, name, s.PathMode);

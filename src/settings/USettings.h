@@ -26,6 +26,9 @@ struct TSettings {
     bool frmCheckingVisible = false;
     QString ChannelSeparator = QStringLiteral("   \u2022   ");
     QString RootSeparator = QStringLiteral("   >>>>>>");
+    // The language chosen in the settings window ("en", "de"); empty is Automatic, which follows
+    // the system. Read at the next start (ULanguage.h).
+    QString Language;
 
     int frmMainLeft = 50;
     int frmMainTop = 50;

@@ -1,9 +1,11 @@
 #include "settings/USettingsWindow.h"
 
+#include "settings/ULanguage.h"
 #include "settings/USettings.h"
 #include "settings/USettingsHelpPages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,24 +16,25 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* grpNotifications = new QGroupBox(QStringLiteral("Notifications"), this);
+    auto* grpNotifications = new QGroupBox(tr("Notifications"), this);
     grpNotifications->setObjectName(QStringLiteral("grpNotifications"));
-    chbDoInfoFileSaved = new QCheckBox(QStringLiteral("When &File is Saved"), grpNotifications);
+    chbDoInfoFileSaved = new QCheckBox(tr("When &File is Saved"), grpNotifications);
     chbDoInfoFileSaved->setObjectName(QStringLiteral("chbDoInfoFileSaved"));
     (new QVBoxLayout(grpNotifications))->addWidget(chbDoInfoFileSaved);
 
-    auto* grpConfirmations = new QGroupBox(QStringLiteral("Confirmations"), this);
+    auto* grpConfirmations = new QGroupBox(tr("Confirmations"), this);
     grpConfirmations->setObjectName(QStringLiteral("grpConfirmations"));
-    chbConfirmDeleteChecked =
-        new QCheckBox(QStringLiteral("&Deleting Checked channels"), grpConfirmations);
+    chbConfirmDeleteChecked = new QCheckBox(tr("&Deleting Checked channels"), grpConfirmations);
     chbConfirmDeleteChecked->setObjectName(QStringLiteral("chbConfirmDeleteChecked"));
     (new QVBoxLayout(grpConfirmations))->addWidget(chbConfirmDeleteChecked);
 
@@ -43,33 +46,51 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     edtChannelSeparator->setObjectName(QStringLiteral("edtChannelSeparator"));
     edtRootSeparator = new QLineEdit(this);
     edtRootSeparator->setObjectName(QStringLiteral("edtRootSeparator"));
-    auto* lblChannelSeparator = new QLabel(QStringLiteral("Channel name-&Root separator:"), this);
+    auto* lblChannelSeparator = new QLabel(tr("Channel name-&Root separator:"), this);
     lblChannelSeparator->setObjectName(QStringLiteral("lblChannelSeparator"));
     lblChannelSeparator->setBuddy(edtChannelSeparator);
-    auto* lblRootSeparator = new QLabel(QStringLiteral("Ca&tegory-Root separator:"), this);
+    auto* lblRootSeparator = new QLabel(tr("Ca&tegory-Root separator:"), this);
     lblRootSeparator->setObjectName(QStringLiteral("lblRootSeparator"));
     lblRootSeparator->setBuddy(edtRootSeparator);
     auto* separators = new QFormLayout;
     separators->addRow(lblChannelSeparator, edtChannelSeparator);
     separators->addRow(lblRootSeparator, edtRootSeparator);
 
-    chbFreeDragAndDropAllowed =
-        new QCheckBox(QStringLiteral("&Free Drag and Drop of channels Allowed"), this);
+    chbFreeDragAndDropAllowed = new QCheckBox(tr("&Free Drag and Drop of channels Allowed"), this);
     chbFreeDragAndDropAllowed->setObjectName(QStringLiteral("chbFreeDragAndDropAllowed"));
 
+    // Each language by its own name, so that a user who cannot read the texts in force still
+    // finds theirs.
+    cbLanguage = new QComboBox(this);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->addItem(tr("Automatic"), QString());
+    cbLanguage->addItem(QStringLiteral("English"), QString::fromLatin1(LanguageEnglish));
+    cbLanguage->addItem(QStringLiteral("Deutsch"), QString::fromLatin1(LanguageGerman));
+    auto* lblLanguage = new QLabel(tr("&Language:"), this);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
+    lblLanguage->setBuddy(cbLanguage);
+    lblLanguageNote = new QLabel(tr("A change of language takes effect at the next start."), this);
+    lblLanguageNote->setObjectName(QStringLiteral("lblLanguageNote"));
+    lblLanguageNote->setWordWrap(true);
+    auto* language = new QHBoxLayout;
+    language->addWidget(lblLanguage);
+    language->addWidget(cbLanguage, 1);
+
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnHelp = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    btnHelp = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(switches);
     layout->addLayout(separators);
     layout->addWidget(chbFreeDragAndDropAllowed);
+    layout->addLayout(language);
+    layout->addWidget(lblLanguageNote);
     layout->addSpacing(8);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -88,6 +109,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
         connect(box, &QCheckBox::toggled, this, &TfrmSettings::ControlChanged);
     for (QLineEdit* edit : {edtChannelSeparator, edtRootSeparator})
         connect(edit, &QLineEdit::textChanged, this, &TfrmSettings::ControlChanged);
+    connect(cbLanguage, &QComboBox::currentIndexChanged, this, &TfrmSettings::ControlChanged);
 }
 
 void TfrmSettings::FormShow() {
@@ -97,6 +119,8 @@ void TfrmSettings::FormShow() {
     edtChannelSeparator->setText(s.ChannelSeparator);
     edtRootSeparator->setText(s.RootSeparator);
     chbFreeDragAndDropAllowed->setChecked(s.FreeDragAndDropAllowed);
+    // A value this version does not know shows as Automatic, which is what it means.
+    cbLanguage->setCurrentIndex(std::max(0, cbLanguage->findData(s.Language)));
     btnOK->setEnabled(false);
 }
 
@@ -111,6 +135,7 @@ void TfrmSettings::btnOKClick() {
     s.ChannelSeparator = edtChannelSeparator->text();
     s.RootSeparator = edtRootSeparator->text();
     s.FreeDragAndDropAllowed = chbFreeDragAndDropAllowed->isChecked();
+    s.Language = cbLanguage->currentData().toString();
     accept();
 }
 

@@ -3,12 +3,14 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The "Settings" dialog: two switches, the two separators of the tree's path texts and free
-// drag and drop. exec() returns Accepted only when OK stored the values (OK is enabled by a
-// change), so the caller knows when to rebuild the tree's texts.
+// drag and drop, and the language of the next start. exec() returns Accepted only when OK stored
+// the values (OK is enabled by a change), so the caller knows when to rebuild the tree's texts.
 class TfrmSettings : public QDialog {
     Q_OBJECT
 
@@ -30,6 +32,8 @@ private:
     QLineEdit* edtChannelSeparator = nullptr;
     QLineEdit* edtRootSeparator = nullptr;
     QCheckBox* chbFreeDragAndDropAllowed = nullptr;
+    QComboBox* cbLanguage = nullptr;
+    QLabel* lblLanguageNote = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;

@@ -143,10 +143,10 @@ THappyManView::THappyManView(QWidget* parent) : QListView(parent) {
 
     // What a text box offers on a right click; the keys are handled in keyPressEvent.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copy = new QAction(QStringLiteral("&Copy"), this);
+    auto* copy = new QAction(tr("&Copy"), this);
     copy->setObjectName(QStringLiteral("actCopyLines"));
     connect(copy, &QAction::triggered, this, &THappyManView::CopySelection);
-    auto* all = new QAction(QStringLiteral("Select &All"), this);
+    auto* all = new QAction(tr("Select &All"), this);
     all->setObjectName(QStringLiteral("actSelectAllLines"));
     connect(all, &QAction::triggered, this, &QAbstractItemView::selectAll);
     addActions({copy, all});

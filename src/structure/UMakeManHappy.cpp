@@ -30,7 +30,7 @@ TfrmMakeManHappy::TfrmMakeManHappy(TChannelDocument& document, TStructure& struc
                                    QWidget* parent)
     : QDialog(parent), FDocument(document), FStructure(structure) {
     setObjectName(QStringLiteral("frmMakeManHappy"));
-    setWindowTitle(QStringLiteral("Make the Man Happy"));
+    setWindowTitle(tr("Make the Man Happy"));
     // Modal to its own window only: a help page opened from here is a window of its own and
     // must stay usable beside it.
     setWindowModality(Qt::WindowModal);
@@ -51,11 +51,11 @@ TfrmMakeManHappy::TfrmMakeManHappy(TChannelDocument& document, TStructure& struc
         b->setAutoDefault(false);
         return b;
     };
-    btnAccept = button("btnAccept", QStringLiteral("&Accept"));
-    btnFind = button("btnFind", QStringLiteral("&Find"));
-    btnCopy = button("btnCopy", QStringLiteral("C&opy"));
-    btnClose = button("btnClose", QStringLiteral("&Close"));
-    btnHelp = button("btnHelp", QStringLiteral("&Help"));
+    btnAccept = button("btnAccept", tr("&Accept"));
+    btnFind = button("btnFind", tr("&Find"));
+    btnCopy = button("btnCopy", tr("C&opy"));
+    btnClose = button("btnClose", tr("&Close"));
+    btnHelp = button("btnHelp", tr("&Help"));
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(8, 0, 16, 0);
     for (QPushButton* b : {btnAccept, btnFind, btnCopy})
@@ -129,11 +129,11 @@ void TfrmMakeManHappy::UpdateButtons() {
 }
 
 void TfrmMakeManHappy::btnAcceptClick() {
-    if (!AskConfirmation(QStringLiteral("Are you sure you want to reorder channels?")))
+    if (!AskConfirmation(tr("Are you sure you want to reorder channels?")))
         return;
     TWaitCursor wait;
     {
-        TListChange change(FDocument, QStringLiteral("Make the Man Happy"));
+        TListChange change(FDocument, tr("Make the Man Happy"));
         FStructure.MakeManHappy(FDocument.Tree());
     }
     Q_EMIT Reordered();

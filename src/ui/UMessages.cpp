@@ -3,6 +3,7 @@
 #include "platform/UOrvaneError.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,14 +29,14 @@ TSeamState& Seam() {
 QString CaptionOf(TMessageKind kind) {
     switch (kind) {
     case TMessageKind::Information:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("TMessages", "Information");
     case TMessageKind::Warning:
     case TMessageKind::WarningQuestion:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("TMessages", "Warning");
     case TMessageKind::Error:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("TMessages", "Error");
     case TMessageKind::Confirmation:
-        return QStringLiteral("Confirm");
+        return QCoreApplication::translate("TMessages", "Confirm");
     }
     return QString();
 }
@@ -71,12 +72,14 @@ bool ShowBox(TMessageKind kind, const QString& text) {
                     nullptr);
     box.setObjectName(QStringLiteral("MessageBox"));
     if (!question) {
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.addButton(QCoreApplication::translate("TMessages", "OK"), QMessageBox::AcceptRole);
         box.exec();
         return true;
     }
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("TMessages", "&Yes"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("TMessages", "&No"), QMessageBox::NoRole);
     box.setDefaultButton(kind == TMessageKind::Confirmation ? yes : no);
     box.setEscapeButton(no);
     box.exec();
@@ -101,7 +104,8 @@ int ShowInfoChoice(const QString& text, const QStringList& furtherButtons) {
     QMessageBox box(IconOf(TMessageKind::Information), CaptionOf(TMessageKind::Information),
                     ForDisplay(text), QMessageBox::NoButton, nullptr);
     box.setObjectName(QStringLiteral("MessageBox"));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok =
+        box.addButton(QCoreApplication::translate("TMessages", "OK"), QMessageBox::AcceptRole);
     std::vector<QPushButton*> further;
     for (const QString& caption : furtherButtons)
         further.push_back(box.addButton(caption, QMessageBox::ActionRole));

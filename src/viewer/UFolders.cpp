@@ -38,40 +38,39 @@ QPushButton* MakeLink(const QString& text, const QString& name, QWidget* parent)
 
 TfrmFolders::TfrmFolders(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFolders"));
-    setWindowTitle(QStringLiteral("Folders"));
+    setWindowTitle(tr("Folders"));
     setModal(true);
 
-    auto* lblDVBViewerDataFolder = new QLabel(QStringLiteral("DVBViewer Data Folder:"), this);
+    auto* lblDVBViewerDataFolder = new QLabel(tr("DVBViewer Data Folder:"), this);
     lblDVBViewerDataFolder->setObjectName(QStringLiteral("lblDVBViewerDataFolder"));
     edtDVBViewerDataFolder = new QLineEdit(this);
     edtDVBViewerDataFolder->setObjectName(QStringLiteral("edtDVBViewerDataFolder"));
     edtDVBViewerDataFolder->setReadOnly(true);
     edtDVBViewerDataFolder->setMinimumWidth(360);
     lblDVBViewerDataFolder->setBuddy(edtDVBViewerDataFolder);
-    btnDetect = new QPushButton(QStringLiteral("&Detect"), this);
+    btnDetect = new QPushButton(tr("&Detect"), this);
     btnDetect->setObjectName(QStringLiteral("btnDetect"));
     btnDetect->setEnabled(false);
     btnDetect->setAutoDefault(false);
 
-    auto* lblDefaultWorkFolder = new QLabel(QStringLiteral("Default &work folder"), this);
+    auto* lblDefaultWorkFolder = new QLabel(tr("Default &work folder"), this);
     lblDefaultWorkFolder->setObjectName(QStringLiteral("lblDefaultWorkFolder"));
     edtDefaultWorkFolder = new QLineEdit(this);
     edtDefaultWorkFolder->setObjectName(QStringLiteral("edtDefaultWorkFolder"));
     lblDefaultWorkFolder->setBuddy(edtDefaultWorkFolder);
-    btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
+    btnBrowse = new QPushButton(tr("&Browse"), this);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setAutoDefault(false);
 
-    llDataFolder =
-        MakeLink(QStringLiteral("Orvane Data Folder"), QStringLiteral("llDataFolder"), this);
-    llDVBViewerDataFolder = MakeLink(QStringLiteral("DVBVBiewer  Data Folder"),
-                                     QStringLiteral("llDVBViewerDataFolder"), this);
+    llDataFolder = MakeLink(tr("Orvane Data Folder"), QStringLiteral("llDataFolder"), this);
+    llDVBViewerDataFolder =
+        MakeLink(tr("DVBVBiewer  Data Folder"), QStringLiteral("llDVBViewerDataFolder"), this);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
 
@@ -147,7 +146,7 @@ void TfrmFolders::btnDetectClick() {
         return;
     }
     if (!ActiveObjectRegistration(QString::fromUtf16(ViewerClassID))) {
-        ShowErrorMessage(QStringLiteral("DVBViewer is not running."));
+        ShowErrorMessage(tr("DVBViewer is not running."));
         return;
     }
     // The window goes on while the viewer answers (or fails to); further clicks meanwhile
@@ -180,7 +179,7 @@ bool TfrmFolders::Detecting() const {
 }
 
 void TfrmFolders::btnBrowseClick() {
-    const QString folder = AskFolder(this, QStringLiteral("Select Default Work Folder"));
+    const QString folder = AskFolder(this, tr("Select Default Work Folder"));
     if (!folder.isEmpty())
         edtDefaultWorkFolder->setText(folder);
 }

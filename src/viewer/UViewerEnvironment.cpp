@@ -8,6 +8,7 @@
 #include "platform/UViewerAutomation.h"
 #include "settings/USettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,8 @@ bool MayViewerHoldList() {
 TAutomationClient ConnectToViewer() {
     const QString classId = QString::fromUtf16(ViewerClassID);
     if (!ActiveObjectRegistration(classId))
-        throw EAutomationError(QStringLiteral("DVBViewer is not running."));
+        throw EAutomationError(
+            QCoreApplication::translate("TViewerEnvironment", "DVBViewer is not running."));
     return ConnectToActiveObject(classId);
 }
 
@@ -104,11 +106,13 @@ void CopyFileContents(const QString& source, const QString& destination) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
+            QCoreApplication::translate("TViewerEnvironment", "Cannot open file \"%1\". %2")
+                .arg(source, in.errorString()));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         throw EReadError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(source, in.errorString()));
+            QCoreApplication::translate("TViewerEnvironment", "Cannot read file \"%1\". %2")
+                .arg(source, in.errorString()));
     // Backups are written like every other file: read back and compared before they
     // replace anything.
     WriteFileAtomically(destination, bytes);

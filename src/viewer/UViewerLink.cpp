@@ -77,7 +77,7 @@ void TViewerLink::Start(const TRequest& request) {
     }
     const std::optional<TRegistration> registration = CurrentRegistration();
     if (!registration) {
-        Fail(request, std::nullopt, QStringLiteral("DVBViewer is not running."));
+        Fail(request, std::nullopt, tr("DVBViewer is not running."));
         StartNext();
         return;
     }

@@ -4,21 +4,24 @@
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <exception>
 
 QString LaunchViewerMessage() {
-    return QStringLiteral("Orvane needs to know the DVBViewer data folder.\r\n"
-                          "Please launch DVBViewer, then click OK.");
+    return QCoreApplication::translate("TViewerStartup",
+                                       "Orvane needs to know the DVBViewer data folder.\r\n"
+                                       "Please launch DVBViewer, then click OK.");
 }
 
 namespace {
 
 QString StoredFolderLines() {
-    return QStringLiteral("\r\nIt will be stored for your next visit.\r\n"
-                          "Just click \"Open DVBViewer\" to load the channel list.\r\n"
-                          "You can tune channels (F9) if DVBViewer is running.");
+    return QCoreApplication::translate("TViewerStartup",
+                                       "\r\nIt will be stored for your next visit.\r\n"
+                                       "Just click \"Open DVBViewer\" to load the channel list.\r\n"
+                                       "You can tune channels (F9) if DVBViewer is running.");
 }
 
 // Asks until the user either clicks OK, which leaves the folder to the viewer, or chooses a
@@ -42,26 +45,29 @@ bool ChooseFolderInsteadOfViewer() {
 } // namespace
 
 QString DetectedFoldersMessage(const QString& viewerDataFolder) {
-    return QStringLiteral("Detected: ") + viewerDataFolder + StoredFolderLines();
+    return QCoreApplication::translate("TViewerStartup", "Detected: ") + viewerDataFolder +
+           StoredFolderLines();
 }
 
 QString ChosenFolderMessage(const QString& viewerDataFolder) {
-    return QStringLiteral("Chosen: ") + viewerDataFolder + StoredFolderLines();
+    return QCoreApplication::translate("TViewerStartup", "Chosen: ") + viewerDataFolder +
+           StoredFolderLines();
 }
 
 QString NoChannelListMessage(const QString& folder) {
-    return QStringLiteral("There is no channels.dat in %1.\r\n"
-                          "Please choose the DVBViewer data folder: the folder in which "
-                          "DVBViewer keeps its channel list, channels.dat.")
+    return QCoreApplication::translate(
+               "TViewerStartup", "There is no channels.dat in %1.\r\n"
+                                 "Please choose the DVBViewer data folder: the folder in which "
+                                 "DVBViewer keeps its channel list, channels.dat.")
         .arg(folder);
 }
 
 QString ChooseFolderCaption() {
-    return QStringLiteral("Choose Folder...");
+    return QCoreApplication::translate("TViewerStartup", "Choose Folder...");
 }
 
 QString ChooseFolderTitle() {
-    return QStringLiteral("Select DVBViewer Data Folder");
+    return QCoreApplication::translate("TViewerStartup", "Select DVBViewer Data Folder");
 }
 
 bool CheckViewerDataFolder() {

@@ -221,7 +221,10 @@ void TestHelpWindows::installWritesMissingPagesOnly() {
 
     QStringList written;
     QVERIFY(InstallHelpPages(folder, &written));
-    QCOMPARE(written.size(), 7);
+    // Every page in English and in German.
+    QCOMPARE(written.size(), 14);
+    QCOMPARE(written.filter(u"/Language/English/"_s).size(), 7);
+    QCOMPARE(written.filter(u"/Language/German/"_s).size(), 7);
     for (const QString& name : HelpPageNames()) {
         const QString target = english + name + u".rtf"_s;
         QCOMPARE(ReadWholeFile(target),

@@ -2,6 +2,7 @@
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 #include "settings/UIniFile.h"
+#include "settings/ULanguage.h"
 #include "settings/USettings.h"
 
 #include <QDir>
@@ -558,6 +559,31 @@ private Q_SLOTS:
         QVERIFY(!blocker.isEmpty());
         QVERIFY_THROWS_EXCEPTION(EFCreateError, SaveSettings());
         QCOMPARE(ReadWholeFile(blocker), QByteArray("not a folder"));
+    }
+
+    // The language waits for the next start, so it is read from the file before the record
+    // is; a user who never chose one keeps the file the program has always written.
+    void languageIsReadAheadAndWrittenOnlyOnceChosen() {
+        QVERIFY(EnsureProgramDataFolder());
+        QCOMPARE(ReadLanguageSetting(), QString());
+        SaveSettings();
+        QVERIFY(!FileLines(IniName()).join(u'\n').contains(QStringLiteral("Language")));
+
+        Settings().Language = QStringLiteral("de");
+        SaveSettings();
+        QCOMPARE(FileLines(IniName()).filter(QStringLiteral("Language")),
+                 QStringList{QStringLiteral("Language=de")});
+        QCOMPARE(ReadLanguageSetting(), QStringLiteral("de"));
+        ResetSettings();
+        LoadSettings();
+        QCOMPARE(Settings().Language, QStringLiteral("de"));
+
+        // Back to Automatic: the key stays, empty, rather than keeping the old choice.
+        Settings().Language.clear();
+        SaveSettings();
+        QCOMPARE(FileLines(IniName()).filter(QStringLiteral("Language")),
+                 QStringList{QStringLiteral("Language=")});
+        QCOMPARE(ReadLanguageSetting(), QString());
     }
 };
 
