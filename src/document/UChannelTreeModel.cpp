@@ -73,6 +73,11 @@ QModelIndex TChannelTreeModel::index(int row, int column, const QModelIndex& par
     return createIndex(row, 0, node);
 }
 
+void TChannelTreeModel::SetMarkProvider(TMarkProvider provider) {
+    FMarkProvider = std::move(provider);
+    EmitAllChanged({Qt::DisplayRole, MarkRole});
+}
+
 QModelIndex TChannelTreeModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalPointer() == nullptr)
         return QModelIndex();
@@ -109,6 +114,16 @@ QVariant TChannelTreeModel::data(const QModelIndex& index, int role) const {
     if (!c)
         return QVariant();
     const bool top = IsTopLevel(index);
+    if (role == MarkRole || (role == Qt::DisplayRole && FMarkProvider && top)) {
+        const QString mark = FMarkProvider && top
+                                 ? FMarkProvider(*c, FNodes[static_cast<size_t>(index.row())]->Subs)
+                                 : QString();
+        if (role == MarkRole)
+            return mark;
+        if (!mark.isEmpty())
+            return QString(data(index, Qt::AccessibleTextRole).toString() + QStringLiteral("   [") +
+                           mark + QLatin1Char(']'));
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

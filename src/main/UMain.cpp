@@ -19,6 +19,7 @@
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
 #include "main/UMainCommands.h"
+#include "main/URescanCommands.h"
 #include "main/UStructureTreeView.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
@@ -94,6 +95,13 @@ TfrmMain::TfrmMain(QWidget* parent)
     FEditCommands = new TEditCommands(*FDocument, *FWorkspace, this);
     ConnectCommands();
     ConnectEditCommands();
+    FRescan = new TRescanCommands(*FDocument, *FWorkspace, *statusBar(), this);
+    FRescan->Connect(*FCommands);
+    connect(FRescan, &TRescanCommands::ComparisonChanged, this, &TfrmMain::UpdateActions);
+    connect(FRescan, &TRescanCommands::TicksChanged, this, [this] {
+        FSelectionHost->UpdateGoToWindow();
+        UpdateActions();
+    });
 
     connect(&TuningManager(), &TTuningManager::ChannelsRead, this, &TfrmMain::ViewerChannelsRead);
     connect(&TuningManager(), &TTuningManager::ViewerCallFailed, this, &TfrmMain::ViewerCallFailed);
@@ -455,6 +463,7 @@ void TfrmMain::UpdateActions() {
     state.CanRedo = FUndoHistory->CanRedo();
     // A list emptied by deleting shows there what a save would remove.
     state.HasListFile = !FileName().isEmpty();
+    state.HasComparison = FRescan && FRescan->HasComparison();
     FCommands->Update(state);
 }
 

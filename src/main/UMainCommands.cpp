@@ -98,6 +98,28 @@ const std::vector<TCommandRow> CommandTable = {
      .Enabling = E::ListOrFile,
      .Menu = M::File,
      .SeparatorBefore = true},
+    {.Id = cmCompareWith,
+     .Name = "actCompareWith",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Compare With..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Marks what is new, changed or renamed since another list|Marks "
+                               "the channels that are new, retuned or renamed since another "
+                               "list, for example the backup from before a new channel scan"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmClearComparison,
+     .Name = "actClearComparison",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Clear Comparison"),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands", "Removes the marks of the comparison"),
+     .Enabling = E::Compared,
+     .Menu = M::File},
+    {.Id = cmAddMissing,
+     .Name = "actAddMissing",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Add Missing Channels..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Adds channels of the compared list that this list lacks"),
+     .Enabling = E::Compared,
+     .Menu = M::File},
     {.Id = cmInformation, .Name = "actInformation", .Caption = "Information...", .Menu = M::File},
     {.Id = cmExit,
      .Name = "actExit",
@@ -335,6 +357,14 @@ const std::vector<TCommandRow> CommandTable = {
      .Caption = "Set RDS (Radio Data System)...",
      .Enabling = E::AnyChecked,
      .Menu = M::WithChecked},
+    // After a channel scan.
+    {.Id = cmCheckByComparison,
+     .Name = "actCheckByComparison",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "By Comparison..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Checks the channels the comparison found new, changed or renamed"),
+     .Enabling = E::Compared,
+     .Menu = M::Check},
     // Options and Help.
     {.Id = cmFolders, .Name = "actFolders", .Caption = "Folders...", .Menu = M::Options},
     {.Id = cmSettings, .Name = "actSettings", .Caption = "Settings...", .Menu = M::Options},
@@ -520,6 +550,9 @@ void TMainCommands::Update(const TState& state) {
             break;
         case E::ByViewer:
             continue;
+        case E::Compared:
+            enabled = state.HasComparison;
+            break;
         }
         FActions[row.Id]->setEnabled(enabled);
     }

@@ -21,7 +21,7 @@ const char* const kCommands[] = {
     // File
     "actOpenDVBViewerFile", "actSaveDVBViewerFile", "actFileOpen", "actFileSaveAs", "actFileSave",
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
-    "actInformation", "actExit",
+    "actInformation", "actExit", "actCompareWith", "actClearComparison", "actAddMissing",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
     "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
@@ -30,7 +30,7 @@ const char* const kCommands[] = {
     "actShowChannelNumbers", "actViewChecking", "actViewGoTo",
     // Check/Uncheck
     "actChecking", "actCheckingByCategoryAndRoot", "actCheckDuplicates", "actUncheckAll",
-    "actCheckAll", "actInvertChecking",
+    "actCheckAll", "actInvertChecking", "actCheckByComparison",
     // With Checked do
     "actKeepMovedChannelsChecked", "actRenameCategories", "actRenameRoots", "actMoveCheckedToTop",
     "actMoveCheckedToBottom", "actDeleteChecked", "actSaveCheckedAs", "actSetGroup",

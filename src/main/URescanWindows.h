@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/UComparison.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+// Which list to compare with: the backups by what they are, or another file.
+class TfrmCompareWith : public QDialog {
+    Q_OBJECT
+
+public:
+    TfrmCompareWith(const std::vector<TReferenceOffer>& offers, QWidget* parent = nullptr);
+    // The chosen backup's index, or -1 when the user asked for another file.
+    int Chosen() const { return FChosen; }
+
+private:
+    QListWidget* lbReferences = nullptr;
+    QPushButton* btnCompare = nullptr;
+    QPushButton* btnOtherFile = nullptr;
+    QPushButton* btnCancel = nullptr;
+    int FChosen = -1;
+};
+
+// What "By Comparison" ticks.
+class TfrmCheckByComparison : public QDialog {
+    Q_OBJECT
+
+public:
+    TfrmCheckByComparison(const TComparisonCounts& counts, QWidget* parent = nullptr);
+    // The marks chosen (TComparisonMark bits).
+    unsigned Marks() const;
+
+private:
+    QCheckBox* chbNew = nullptr;
+    QCheckBox* chbChanged = nullptr;
+    QCheckBox* chbRenamed = nullptr;
+    QPushButton* btnOK = nullptr;
+};
+
+// The channels of the reference that the list lacks, to tick for adding back.
+class TfrmAddMissing : public QDialog {
+    Q_OBJECT
+
+public:
+    // groups: indexes of comparison's reference groups, in reference order.
+    TfrmAddMissing(const TComparison& comparison, const std::vector<int>& groups,
+                   QWidget* parent = nullptr);
+    // The ticked ones, in reference order.
+    std::vector<int> Chosen() const;
+
+private:
+    void UpdateButtons();
+
+    QTreeWidget* tvMissing = nullptr;
+    QPushButton* btnCheckAll = nullptr;
+    QPushButton* btnUncheckAll = nullptr;
+    QPushButton* btnOK = nullptr;
+    std::vector<int> FGroups;
+};
