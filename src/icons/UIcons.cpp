@@ -84,6 +84,7 @@ const char* const CommandPictures[] = {
     "Settings",
     "ShowChannelNumbers",
     "SmallPath",
+    "SortChecked",
     "ToggleBookmark",
     "Tune",
     "UncheckAll",

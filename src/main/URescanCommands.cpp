@@ -4,6 +4,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UComparison.h"
+#include "document/USortChecked.h"
 #include "document/UWorkspace.h"
 #include "main/UMainCommands.h"
 #include "main/URescanWindows.h"
@@ -39,6 +40,7 @@ void TRescanCommands::Connect(TMainCommands& commands) {
     commands.Connect(cmClearComparison, [this] { ClearComparison(); });
     commands.Connect(cmCheckByComparison, [this] { CheckByComparison(); });
     commands.Connect(cmAddMissing, [this] { AddMissing(); });
+    commands.Connect(cmSortChecked, [this] { SortChecked(); });
 }
 
 void TRescanCommands::CompareWith() {
@@ -132,4 +134,20 @@ void TRescanCommands::AddMissing() {
         AddMissingChannels(FDocument.Channels(), FDocument.Tree(), *FComparison, window.Chosen());
     }
     Q_EMIT FDocument.ChannelsChanged();
+}
+
+void TRescanCommands::SortChecked() {
+    TChannelTreeModel& tree = FDocument.Tree();
+    if (tree.CheckedCount() == 0)
+        return;
+    TfrmSortChecked window(tree.CheckedCount(), FWindow);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    bool changed = false;
+    {
+        TListChange change(FDocument, tr("Sort Checked By"));
+        changed = ::SortChecked(tree, window.Key(), window.Descending());
+    }
+    if (changed)
+        Q_EMIT FDocument.ChannelsChanged();
 }

@@ -4,12 +4,14 @@
 #include "channels/UChannelRec.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -196,4 +198,40 @@ std::vector<int> TfrmAddMissing::Chosen() const {
         if (tvMissing->topLevelItem(i)->checkState(0) == Qt::Checked)
             chosen.push_back(FGroups[size_t(i)]);
     return chosen;
+}
+
+// --- Sort Checked By -------------------------------------------------------------------------
+
+TfrmSortChecked::TfrmSortChecked(int checkedCount, QWidget* parent) : QDialog(parent) {
+    PlainDialog(this, "frmSortChecked", tr("Sort Checked By"));
+    auto* label = new QLabel(
+        tr("Sort the %1 checked channels among the places they hold by:").arg(checkedCount), this);
+    cbKey = new QComboBox(this);
+    cbKey->setObjectName(QStringLiteral("cbKey"));
+    for (int key = 0; key < SortKeyCount; ++key)
+        cbKey->addItem(SortKeyName(TSortKey(key)), key);
+    label->setBuddy(cbKey);
+    rbAscending = new QRadioButton(tr("&Ascending"), this);
+    rbAscending->setObjectName(QStringLiteral("rbAscending"));
+    rbAscending->setChecked(true);
+    rbDescending = new QRadioButton(tr("&Descending"), this);
+    rbDescending->setObjectName(QStringLiteral("rbDescending"));
+    auto* directions = new QHBoxLayout;
+    directions->addWidget(rbAscending);
+    directions->addWidget(rbDescending);
+    directions->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(cbKey);
+    layout->addLayout(directions);
+    layout->addWidget(OkCancel(this, tr("&OK"), tr("&Cancel"), btnOK));
+}
+
+TSortKey TfrmSortChecked::Key() const {
+    return TSortKey(cbKey->currentData().toInt());
+}
+
+bool TfrmSortChecked::Descending() const {
+    return rbDescending->isChecked();
 }

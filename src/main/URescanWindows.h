@@ -1,12 +1,15 @@
 #pragma once
 
 #include "document/UComparison.h"
+#include "document/USortChecked.h"
 
 #include <QDialog>
 
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QRadioButton;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -63,4 +66,20 @@ private:
     QPushButton* btnUncheckAll = nullptr;
     QPushButton* btnOK = nullptr;
     std::vector<int> FGroups;
+};
+
+// The key and direction of "Sort Checked By...".
+class TfrmSortChecked : public QDialog {
+    Q_OBJECT
+
+public:
+    TfrmSortChecked(int checkedCount, QWidget* parent = nullptr);
+    TSortKey Key() const;
+    bool Descending() const;
+
+private:
+    QComboBox* cbKey = nullptr;
+    QRadioButton* rbAscending = nullptr;
+    QRadioButton* rbDescending = nullptr;
+    QPushButton* btnOK = nullptr;
 };

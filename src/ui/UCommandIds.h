@@ -75,5 +75,6 @@ enum TCommandId : int {
     cmClearComparison,
     cmAddMissing,
     cmCheckByComparison,
+    cmSortChecked,
     CommandCount
 };

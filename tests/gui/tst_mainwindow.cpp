@@ -107,6 +107,7 @@ const QStringList AllCommands = {
     QStringLiteral("actClearComparison"),
     QStringLiteral("actAddMissing"),
     QStringLiteral("actCheckByComparison"),
+    QStringLiteral("actSortChecked"),
 };
 
 QStringList Words(const char* text) {
@@ -343,7 +344,7 @@ private Q_SLOTS:
             "actUncheckAll actSaveCheckedAs actDeleteChecked actRenameCategories actRenameRoots "
             "actMoveCheckedToTop actMoveCheckedToBottom actInsertCheckedBefore "
             "actInsertCheckedAfter actSetGroup actSetAutoUpdate actSetEPGFlags actSetSpeakers "
-            "actSetRDS");
+            "actSetRDS actSortChecked");
         // Save DVBViewer: the main tree has nodes and neither the viewer nor its recorder runs.
         const QStringList saveViewer = {u"actSaveDVBViewerFile"_qs};
 

@@ -76,6 +76,8 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) {
              return std::make_unique<TfrmCheckByComparison>(TComparisonCounts{}, &main);
          }},
+        {QStringLiteral("frmSortChecked"),
+         [](TfrmMain& main) { return std::make_unique<TfrmSortChecked>(2, &main); }},
         {QStringLiteral("frmAddMissing"),
          [](TfrmMain& main) { return std::make_unique<TAddMissingWindow>(main); }},
         {QStringLiteral("frmChecking"),
@@ -115,6 +117,7 @@ const std::map<QString, QString>& OKButtonNames() {
         {QStringLiteral("frmSetEPGFlags"), QStringLiteral("btnOK")},
         {QStringLiteral("frmApplyOrder"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCheckByComparison"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSortChecked"), QStringLiteral("btnOK")},
         {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},

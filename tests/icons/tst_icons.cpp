@@ -34,7 +34,7 @@ const char* const kCommands[] = {
     // With Checked do
     "actKeepMovedChannelsChecked", "actRenameCategories", "actRenameRoots", "actMoveCheckedToTop",
     "actMoveCheckedToBottom", "actDeleteChecked", "actSaveCheckedAs", "actSetGroup",
-    "actSetAutoUpdate", "actSetEPGFlags", "actSetSpeakers", "actSetRDS",
+    "actSetAutoUpdate", "actSetEPGFlags", "actSetSpeakers", "actSetRDS", "actSortChecked",
     // Options, Help
     "actFolders", "actSettings", "actCodepage", "actHelp", "actAbout",
     // Popups and keys
