@@ -71,6 +71,7 @@ const char* const CommandPictures[] = {
     "Redo",
     "RenameCategories",
     "RenameRoots",
+    "ReplaceInNames",
     "Restore",
     "RestoreDeleted",
     "SaveCheckedAs",

@@ -4,6 +4,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UComparison.h"
+#include "document/UNameReplace.h"
 #include "document/USortChecked.h"
 #include "document/UWorkspace.h"
 #include "main/UMainCommands.h"
@@ -41,6 +42,7 @@ void TRescanCommands::Connect(TMainCommands& commands) {
     commands.Connect(cmCheckByComparison, [this] { CheckByComparison(); });
     commands.Connect(cmAddMissing, [this] { AddMissing(); });
     commands.Connect(cmSortChecked, [this] { SortChecked(); });
+    commands.Connect(cmReplaceInNames, [this] { ReplaceInNames(); });
 }
 
 void TRescanCommands::CompareWith() {
@@ -150,4 +152,18 @@ void TRescanCommands::SortChecked() {
     }
     if (changed)
         Q_EMIT FDocument.ChannelsChanged();
+}
+
+void TRescanCommands::ReplaceInNames() {
+    TChannelTreeModel& tree = FDocument.Tree();
+    if (tree.IsEmpty())
+        return;
+    TfrmReplaceNames window(tree, FWindow);
+    if (window.exec() != QDialog::Accepted || window.Preview().Applicable == 0)
+        return;
+    {
+        TListChange change(FDocument, tr("Replace in Names"));
+        ApplyReplace(tree, window.Rule(), window.Preview());
+    }
+    Q_EMIT FDocument.ChannelsChanged();
 }

@@ -3,15 +3,21 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 
+#include "document/UChannelTreeModel.h"
+
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -234,4 +240,160 @@ TSortKey TfrmSortChecked::Key() const {
 
 bool TfrmSortChecked::Descending() const {
     return rbDescending->isChecked();
+}
+
+// --- Replace in Names ------------------------------------------------------------------------
+
+// The preview as a table: one row per change, without a widget per cell, so that tens of
+// thousands of changes show at once.
+class TReplacePreviewModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetPreview(TReplacePreview preview) {
+        beginResetModel();
+        FPreview = std::move(preview);
+        endResetModel();
+    }
+    const TReplacePreview& Preview() const { return FPreview; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(FPreview.Changes.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : 4;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || size_t(index.row()) >= FPreview.Changes.size())
+            return QVariant();
+        const TReplaceChange& change = FPreview.Changes[size_t(index.row())];
+        if (role == Qt::ForegroundRole && change.Problem != rpNone)
+            return QColor(Qt::red);
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        switch (index.column()) {
+        case 0:
+            return change.Old;
+        case 1:
+            return change.New;
+        case 2:
+            return change.BytesLeft;
+        default:
+            return change.Problem == rpNone ? QString()
+                                            : TfrmReplaceNames::tr("Left out: %1")
+                                                  .arg(ReplaceProblemText(change.Problem));
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case 0:
+            return TfrmReplaceNames::tr("Old");
+        case 1:
+            return TfrmReplaceNames::tr("New");
+        case 2:
+            return TfrmReplaceNames::tr("Bytes left");
+        default:
+            return TfrmReplaceNames::tr("Note");
+        }
+    }
+
+private:
+    TReplacePreview FPreview;
+};
+
+TfrmReplaceNames::TfrmReplaceNames(const TChannelTreeModel& tree, QWidget* parent)
+    : QDialog(parent), FTree(tree) {
+    PlainDialog(this, "frmReplaceNames", tr("Replace in Names"));
+    resize(640, 480);
+    edtFind = new QLineEdit(this);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtReplace = new QLineEdit(this);
+    edtReplace->setObjectName(QStringLiteral("edtReplace"));
+    chbRegExp =
+        new QCheckBox(tr("Regular e&xpression (\\1 in the replacement: the first group)"), this);
+    chbRegExp->setObjectName(QStringLiteral("chbRegExp"));
+    chbCaseSensitive = new QCheckBox(tr("Match c&ase"), this);
+    chbCaseSensitive->setObjectName(QStringLiteral("chbCaseSensitive"));
+    cbField = new QComboBox(this);
+    cbField->setObjectName(QStringLiteral("cbField"));
+    cbField->addItem(tr("Channel names"), int(nfName));
+    cbField->addItem(tr("Categories"), int(nfCategory));
+    cbField->addItem(tr("Roots"), int(nfRoot));
+    rbChecked = new QRadioButton(tr("C&hecked channels (%1)").arg(tree.CheckedCount()), this);
+    rbChecked->setObjectName(QStringLiteral("rbChecked"));
+    rbAll = new QRadioButton(tr("A&ll channels (%1)").arg(tree.TopCount()), this);
+    rbAll->setObjectName(QStringLiteral("rbAll"));
+    rbChecked->setEnabled(tree.CheckedCount() > 0);
+    (tree.CheckedCount() > 0 ? rbChecked : rbAll)->setChecked(true);
+    auto* scope = new QHBoxLayout;
+    scope->addWidget(rbChecked);
+    scope->addWidget(rbAll);
+    scope->addStretch();
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Find:"), edtFind);
+    form->addRow(tr("Replace &with:"), edtReplace);
+    form->addRow(QString(), chbRegExp);
+    form->addRow(QString(), chbCaseSensitive);
+    form->addRow(tr("&In:"), cbField);
+    form->addRow(tr("Of:"), scope);
+
+    FModel = new TReplacePreviewModel(this);
+    tblPreview = new QTableView(this);
+    tblPreview->setObjectName(QStringLiteral("tblPreview"));
+    tblPreview->setModel(FModel);
+    tblPreview->verticalHeader()->hide();
+    tblPreview->horizontalHeader()->setStretchLastSection(true);
+    tblPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    tblPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblPreview->setColumnWidth(0, 180);
+    tblPreview->setColumnWidth(1, 180);
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(tblPreview, 1);
+    layout->addWidget(lblSummary);
+    layout->addWidget(OkCancel(this, tr("&Replace"), tr("&Cancel"), btnOK));
+    btnOK->setDefault(false);
+
+    for (QLineEdit* edit : {edtFind, edtReplace})
+        connect(edit, &QLineEdit::textChanged, this, &TfrmReplaceNames::UpdatePreview);
+    for (QAbstractButton* box :
+         std::initializer_list<QAbstractButton*>{chbRegExp, chbCaseSensitive, rbChecked, rbAll})
+        connect(box, &QAbstractButton::toggled, this, &TfrmReplaceNames::UpdatePreview);
+    connect(cbField, &QComboBox::currentIndexChanged, this, &TfrmReplaceNames::UpdatePreview);
+    UpdatePreview();
+}
+
+TfrmReplaceNames::~TfrmReplaceNames() = default;
+
+TReplaceRule TfrmReplaceNames::Rule() const {
+    TReplaceRule rule;
+    rule.Find = edtFind->text();
+    rule.Replace = edtReplace->text();
+    rule.RegExp = chbRegExp->isChecked();
+    rule.CaseSensitive = chbCaseSensitive->isChecked();
+    rule.Field = TNameField(cbField->currentData().toInt());
+    rule.CheckedOnly = rbChecked->isChecked();
+    return rule;
+}
+
+const TReplacePreview& TfrmReplaceNames::Preview() const {
+    return FModel->Preview();
+}
+
+void TfrmReplaceNames::UpdatePreview() {
+    FModel->SetPreview(PreviewReplace(FTree, Rule()));
+    const TReplacePreview& preview = FModel->Preview();
+    if (!preview.Error.isEmpty())
+        lblSummary->setText(tr("The expression does not read: %1").arg(preview.Error));
+    else
+        lblSummary->setText(tr("Channels to change: %1; left out: %2")
+                                .arg(preview.Applicable)
+                                .arg(int(preview.Changes.size()) - preview.Applicable));
+    btnOK->setEnabled(preview.Applicable > 0);
 }

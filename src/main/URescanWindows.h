@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/UComparison.h"
+#include "document/UNameReplace.h"
 #include "document/USortChecked.h"
 
 #include <QDialog>
@@ -9,6 +10,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class TChannelTreeModel;
+class TReplacePreviewModel;
 class QRadioButton;
 class QListWidget;
 class QPushButton;
@@ -82,4 +88,32 @@ private:
     QRadioButton* rbAscending = nullptr;
     QRadioButton* rbDescending = nullptr;
     QPushButton* btnOK = nullptr;
+};
+
+// "Replace in Names...": the rule, and every change it makes shown before it is made.
+class TfrmReplaceNames : public QDialog {
+    Q_OBJECT
+
+public:
+    TfrmReplaceNames(const TChannelTreeModel& tree, QWidget* parent = nullptr);
+    ~TfrmReplaceNames() override;
+    TReplaceRule Rule() const;
+    // The changes as last shown; what OK applies.
+    const TReplacePreview& Preview() const;
+
+private:
+    void UpdatePreview();
+
+    const TChannelTreeModel& FTree;
+    QLineEdit* edtFind = nullptr;
+    QLineEdit* edtReplace = nullptr;
+    QCheckBox* chbRegExp = nullptr;
+    QCheckBox* chbCaseSensitive = nullptr;
+    QComboBox* cbField = nullptr;
+    QRadioButton* rbChecked = nullptr;
+    QRadioButton* rbAll = nullptr;
+    QTableView* tblPreview = nullptr;
+    QLabel* lblSummary = nullptr;
+    QPushButton* btnOK = nullptr;
+    TReplacePreviewModel* FModel = nullptr;
 };

@@ -76,5 +76,6 @@ enum TCommandId : int {
     cmAddMissing,
     cmCheckByComparison,
     cmSortChecked,
+    cmReplaceInNames,
     CommandCount
 };

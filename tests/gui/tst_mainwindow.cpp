@@ -108,6 +108,7 @@ const QStringList AllCommands = {
     QStringLiteral("actAddMissing"),
     QStringLiteral("actCheckByComparison"),
     QStringLiteral("actSortChecked"),
+    QStringLiteral("actReplaceInNames"),
 };
 
 QStringList Words(const char* text) {
@@ -337,7 +338,7 @@ private Q_SLOTS:
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
                                             "actRestoreDeleted actApplyOrder actExport actChanges "
-                                            "actCompareWith");
+                                            "actCompareWith actReplaceInNames");
         // A comparison with another list is in force.
         const QStringList compared = Words("actClearComparison actAddMissing actCheckByComparison");
         const QStringList ticked = Words(

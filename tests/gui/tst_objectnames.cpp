@@ -78,6 +78,8 @@ const std::map<QString, TMakeWindow>& Windows() {
          }},
         {QStringLiteral("frmSortChecked"),
          [](TfrmMain& main) { return std::make_unique<TfrmSortChecked>(2, &main); }},
+        {QStringLiteral("frmReplaceNames"),
+         [](TfrmMain& main) { return std::make_unique<TfrmReplaceNames>(main.Tree(), &main); }},
         {QStringLiteral("frmAddMissing"),
          [](TfrmMain& main) { return std::make_unique<TAddMissingWindow>(main); }},
         {QStringLiteral("frmChecking"),

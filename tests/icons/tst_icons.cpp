@@ -24,7 +24,7 @@ const char* const kCommands[] = {
     "actInformation", "actExit", "actCompareWith", "actClearComparison", "actAddMissing",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
-    "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
+    "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady", "actReplaceInNames",
     // View
     "actNoPath", "actSmallPath", "actFullPath", "actViewStructure", "actViewChannelInfo",
     "actShowChannelNumbers", "actViewChecking", "actViewGoTo",
