@@ -16,6 +16,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UDuplicateRule.h"
 #include "document/UWorkspace.h"
 #include "iptv/UIPTVManager.h"
 #include "main/UEditCommands.h"
@@ -620,7 +621,16 @@ void TBench::Sizes(int n) {
 
     if (Wanted("check-duplicates")) {
         Open(path);
-        Report("check-duplicates", n, Measure([] {}, [&] { Fire("actCheckDuplicates"); }));
+        // The command asks which of each set to keep; the first is the default.
+        const bool asks = !FindDuplicateSets(FMain->Tree()).Sets.empty();
+        Report("check-duplicates", n,
+               Measure([] {},
+                       [&] {
+                           if (asks)
+                               WhenModal(
+                                   [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+                           Fire("actCheckDuplicates");
+                       }));
     }
 
     if (Wanted("export")) {

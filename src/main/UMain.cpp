@@ -672,7 +672,9 @@ void TfrmMain::actCheckDuplicatesExecute() {
     const TChannelTree& tree = FWorkspace->ActiveTree();
     if (!tree.IsValid())
         return;
-    const int found = CheckDuplicates(*tree.Model);
+    const int found = CheckDuplicatesWithRule(*tree.Model, this);
+    if (found < 0)
+        return;
     FSelectionHost->UpdateGoToWindow();
     UpdateActions();
     statusBar()->showMessage(found == 0 ? QStringLiteral("No duplicates found.")

@@ -260,9 +260,12 @@ const std::vector<TCommandRow> CommandTable = {
      .Menu = M::Check},
     {.Id = cmCheckDuplicates,
      .Name = "actCheckDuplicates",
-     .Caption = "By Duplicates",
-     .Hint = "Checks every channel that repeats an earlier one|Checks every channel with the same "
-             "IDs (IPTV: address and port) as an earlier channel, and unchecks the rest",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "By Duplicates..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Checks the repeats of channels, keeping one of each|Checks every "
+                               "channel with the same IDs (IPTV: address and port) as another, "
+                               "keeping the first, the HD, the free-to-air one or the one with "
+                               "more audio tracks of each set, and unchecks the rest"),
      .Enabling = E::ActiveHasNodes,
      .Menu = M::Check},
     {.Id = cmUncheckAll,

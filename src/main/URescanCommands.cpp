@@ -4,6 +4,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UComparison.h"
+#include "document/UDuplicateRule.h"
 #include "document/UNameReplace.h"
 #include "document/USortChecked.h"
 #include "document/UWorkspace.h"
@@ -166,4 +167,14 @@ void TRescanCommands::ReplaceInNames() {
         ApplyReplace(tree, window.Rule(), window.Preview());
     }
     Q_EMIT FDocument.ChannelsChanged();
+}
+
+int CheckDuplicatesWithRule(TChannelTreeModel& tree, QWidget* parent) {
+    const TDuplicateSets sets = FindDuplicateSets(tree);
+    if (sets.Sets.empty())
+        return CheckDuplicatesByRule(tree, sets, krFirst); // unticks every node, as it says
+    TfrmCheckDuplicates window(sets, parent);
+    if (window.exec() != QDialog::Accepted)
+        return -1;
+    return CheckDuplicatesByRule(tree, sets, window.Rule());
 }

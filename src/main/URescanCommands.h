@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLabel;
+class TChannelTreeModel;
 class QStatusBar;
 class QWidget;
 class TChannelDocument;
@@ -45,10 +46,6 @@ public:
     void SortChecked();
     // "Replace in Names...".
     void ReplaceInNames();
-    // "By Duplicates...": which of each set to keep; ticks the others. Returns how many
-    // were ticked, or -1 when the user cancelled.
-    int CheckDuplicates();
-
 Q_SIGNALS:
     // A comparison was made or dropped: the commands that need one follow.
     void ComparisonChanged();
@@ -65,3 +62,8 @@ private:
     QLabel* lblComparison = nullptr;
     std::unique_ptr<TComparison> FComparison;
 };
+
+// "By Duplicates...": when the tree holds duplicates, asks which of each set to keep and
+// ticks the others. Returns how many were ticked: 0 when there are none, -1 when the user
+// cancelled.
+int CheckDuplicatesWithRule(TChannelTreeModel& tree, QWidget* parent);

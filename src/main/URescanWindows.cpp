@@ -397,3 +397,47 @@ void TfrmReplaceNames::UpdatePreview() {
                                 .arg(int(preview.Changes.size()) - preview.Applicable));
     btnOK->setEnabled(preview.Applicable > 0);
 }
+
+// --- By Duplicates ---------------------------------------------------------------------------
+
+TfrmCheckDuplicates::TfrmCheckDuplicates(const TDuplicateSets& sets, QWidget* parent)
+    : QDialog(parent) {
+    PlainDialog(this, "frmCheckDuplicates", tr("Check Duplicates"));
+    lblCounts = new QLabel(tr("Sets of duplicates: %1\nChannels to check: %2")
+                               .arg(int(sets.Sets.size()))
+                               .arg(sets.ToTick()),
+                           this);
+    lblCounts->setObjectName(QStringLiteral("lblCounts"));
+    auto* label = new QLabel(tr("Of each set keep unchecked:"), this);
+    rbKeepFirst = new QRadioButton(tr("The &first in the list"), this);
+    rbKeepFirst->setObjectName(QStringLiteral("rbKeepFirst"));
+    rbKeepFirst->setChecked(true);
+    rbKeepHD = new QRadioButton(tr("The &HD one (HD in the name, or H.264/H.265 video)"), this);
+    rbKeepHD->setObjectName(QStringLiteral("rbKeepHD"));
+    rbKeepFreeToAir = new QRadioButton(tr("The f&ree-to-air one"), this);
+    rbKeepFreeToAir->setObjectName(QStringLiteral("rbKeepFreeToAir"));
+    rbKeepMoreTracks = new QRadioButton(tr("The one with &more audio tracks"), this);
+    rbKeepMoreTracks->setObjectName(QStringLiteral("rbKeepMoreTracks"));
+    auto* note = new QLabel(tr("Where no channel of a set is such a one, the first is kept. "
+                               "Every other channel is unchecked."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCounts);
+    layout->addWidget(label);
+    for (QWidget* w : std::initializer_list<QWidget*>{rbKeepFirst, rbKeepHD, rbKeepFreeToAir,
+                                                      rbKeepMoreTracks, note})
+        layout->addWidget(w);
+    layout->addWidget(OkCancel(this, tr("&OK"), tr("&Cancel"), btnOK));
+}
+
+TKeepRule TfrmCheckDuplicates::Rule() const {
+    if (rbKeepHD->isChecked())
+        return krHD;
+    if (rbKeepFreeToAir->isChecked())
+        return krFreeToAir;
+    if (rbKeepMoreTracks->isChecked())
+        return krMoreTracks;
+    return krFirst;
+}

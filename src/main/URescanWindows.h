@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/UComparison.h"
+#include "document/UDuplicateRule.h"
 #include "document/UNameReplace.h"
 #include "document/USortChecked.h"
 
@@ -116,4 +117,21 @@ private:
     QLabel* lblSummary = nullptr;
     QPushButton* btnOK = nullptr;
     TReplacePreviewModel* FModel = nullptr;
+};
+
+// "By Duplicates...": which channel of each set to keep; the others are ticked.
+class TfrmCheckDuplicates : public QDialog {
+    Q_OBJECT
+
+public:
+    TfrmCheckDuplicates(const TDuplicateSets& sets, QWidget* parent = nullptr);
+    TKeepRule Rule() const;
+
+private:
+    QRadioButton* rbKeepFirst = nullptr;
+    QRadioButton* rbKeepHD = nullptr;
+    QRadioButton* rbKeepFreeToAir = nullptr;
+    QRadioButton* rbKeepMoreTracks = nullptr;
+    QLabel* lblCounts = nullptr;
+    QPushButton* btnOK = nullptr;
 };

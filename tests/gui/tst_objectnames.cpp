@@ -80,6 +80,10 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) { return std::make_unique<TfrmSortChecked>(2, &main); }},
         {QStringLiteral("frmReplaceNames"),
          [](TfrmMain& main) { return std::make_unique<TfrmReplaceNames>(main.Tree(), &main); }},
+        {QStringLiteral("frmCheckDuplicates"),
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmCheckDuplicates>(TDuplicateSets{}, &main);
+         }},
         {QStringLiteral("frmAddMissing"),
          [](TfrmMain& main) { return std::make_unique<TAddMissingWindow>(main); }},
         {QStringLiteral("frmChecking"),
@@ -120,6 +124,7 @@ const std::map<QString, QString>& OKButtonNames() {
         {QStringLiteral("frmApplyOrder"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCheckByComparison"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSortChecked"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmCheckDuplicates"), QStringLiteral("btnOK")},
         {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},
