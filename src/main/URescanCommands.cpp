@@ -100,9 +100,9 @@ void TRescanCommands::ShowCounts() {
         return;
     }
     const TComparisonCounts counts = FComparison->Counts(FDocument.Tree());
-    lblComparison->setText(tr("Compared with %1: new %2, changed %3, renamed %4, unchanged %5, "
-                              "missing %6")
-                               .arg(FComparison->Label())
+    // Short, as the status bar is shared; the list compared with is in the tool tip.
+    lblComparison->setToolTip(tr("Compared with %1").arg(FComparison->Label()));
+    lblComparison->setText(tr("New %1, changed %2, renamed %3, unchanged %4, missing %5")
                                .arg(counts.New)
                                .arg(counts.Changed)
                                .arg(counts.Renamed)

@@ -348,6 +348,8 @@ TfrmReplaceNames::TfrmReplaceNames(const TChannelTreeModel& tree, QWidget* paren
     tblPreview->horizontalHeader()->setStretchLastSection(true);
     tblPreview->setSelectionMode(QAbstractItemView::NoSelection);
     tblPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblPreview->setWordWrap(false);
+    tblPreview->verticalHeader()->setDefaultSectionSize(tblPreview->fontMetrics().height() + 6);
     tblPreview->setColumnWidth(0, 180);
     tblPreview->setColumnWidth(1, 180);
     lblSummary = new QLabel(this);

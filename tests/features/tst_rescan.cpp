@@ -111,7 +111,11 @@ private:
         }
         return marks.join(u'|');
     }
-    QString CountsText() const { return F.Child<QLabel>("lblComparison")->text(); }
+    // The counts, after the list compared with as the label's tool tip names it.
+    QString CountsText() const {
+        const auto* label = F.Child<QLabel>("lblComparison");
+        return label->toolTip() + u": "_s + label->text();
+    }
 
     // The scan's list open, the list before it on disk, compared through the file dialog.
     void CompareAfterScan() {
@@ -158,7 +162,7 @@ private Q_SLOTS:
         };
         QCOMPARE(text(2, Qt::DisplayRole), text(2, Qt::AccessibleTextRole) + u"   [New]"_s);
         QCOMPARE(text(0, Qt::DisplayRole), text(0, Qt::AccessibleTextRole));
-        QCOMPARE(CountsText(), u"Compared with before-scan.dat: new 2, changed 2, renamed 2, "
+        QCOMPARE(CountsText(), u"Compared with before-scan.dat: New 2, changed 2, renamed 2, "
                                "unchanged 3, missing 2"_s);
         QVERIFY(!F.Child<QLabel>("lblComparison")->isHidden());
         QVERIFY(!F->Document().IsModified());
@@ -195,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(F.Trigger(u"actCompareWith"_s, {.UpdateActionsFirst = true}));
         QVERIFY(modal->Ran());
         QCOMPARE(offered, (QStringList{u"Before the last save"_s, u"Before the first save"_s}));
-        QVERIFY(CountsText().startsWith(u"Compared with Before the last save: new 2,"_s));
+        QVERIFY(CountsText().startsWith(u"Compared with Before the last save: New 2,"_s));
 
         // Another file replaces that comparison.
         QVERIFY(WriteChannelFile(Reference(), AfterScan()));
@@ -204,7 +208,7 @@ private Q_SLOTS:
                           {.CloseAfter = false});
         QVERIFY(F.Trigger(u"actCompareWith"_s, {.UpdateActionsFirst = true}));
         QVERIFY(modal->Ran());
-        QCOMPARE(CountsText(), u"Compared with before-scan.dat: new 0, changed 0, renamed 0, "
+        QCOMPARE(CountsText(), u"Compared with before-scan.dat: New 0, changed 0, renamed 0, "
                                "unchanged 8, missing 0"_s);
     }
 
@@ -235,9 +239,9 @@ private Q_SLOTS:
         Tree().CheckNode(3); // New One
         TDialogSeam::AddAnswer(true);
         QVERIFY(F.Trigger(u"actDeleteChecked"_s, {.UpdateActionsFirst = true}));
-        QVERIFY(CountsText().contains(u"new 1, changed 2"_s));
+        QVERIFY(CountsText().contains(u"New 1, changed 2"_s));
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
-        QVERIFY(CountsText().contains(u"new 2, changed 2"_s));
+        QVERIFY(CountsText().contains(u"New 2, changed 2"_s));
 
         {
             TListChange change(F->Document(), u"Rename"_s);
@@ -245,7 +249,7 @@ private Q_SLOTS:
         }
         Q_EMIT F->Document().ChannelsChanged();
         QCOMPARE(Marks(), u"Changed|-|Changed|New|-|Renamed|-|New"_s);
-        QCOMPARE(CountsText(), u"Compared with before-scan.dat: new 2, changed 2, renamed 1, "
+        QCOMPARE(CountsText(), u"Compared with before-scan.dat: New 2, changed 2, renamed 1, "
                                "unchanged 3, missing 2"_s);
     }
 
