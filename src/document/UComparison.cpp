@@ -25,9 +25,9 @@ struct TRange {
         offsetof(TChannelRec, TunerData) + offsetof(TTuner, field), sizeof(TTuner::field)          \
     }
 
-// What a scan finds out about a channel. The group, the EPG flags, the volume, the default
-// audio track and the flags are the user's settings or the viewer's: a list the user has
-// grouped is not "changed" against a fresh scan for that.
+// What a scan finds out about a channel (with the encrypted and video flags). The group, the
+// EPG flags, the volume, the default audio track and the other flags are the user's settings
+// or the viewer's: a list the user has grouped is not "changed" against a fresh scan for that.
 const TRange TuningFields[] = {
     ORVANE_TUNER_FIELD(TunerType),
     ORVANE_TUNER_FIELD(SatModulationSystem),
@@ -57,7 +57,12 @@ const TRange TuningFields[] = {
 
 #undef ORVANE_TUNER_FIELD
 
+// Of the flags, what the scan reads from the stream; auto update and RDS are the user's.
+constexpr quint8 TuningFlags = flEncrypted | flVideo;
+
 bool TuningDiffers(const TChannel& a, const TChannel& b) {
+    if ((a.Rec.TunerData.Flags ^ b.Rec.TunerData.Flags) & TuningFlags)
+        return true;
     const auto* x = reinterpret_cast<const char*>(&a.Rec);
     const auto* y = reinterpret_cast<const char*>(&b.Rec);
     for (const TRange& r : TuningFields)

@@ -180,6 +180,61 @@ private Q_SLOTS:
         QVERIFY(!F.Action(u"actCheckByComparison"_s)->isEnabled());
     }
 
+    void whatMarksAChannel_data() {
+        QTest::addColumn<QList<TChannelRec>>("before");
+        QTest::addColumn<QList<TChannelRec>>("after");
+        QTest::addColumn<QString>("mark");
+        const TChannelRecBuilder a = Sat(u"A"_s, 1);
+        const auto one = [](const TChannelRecBuilder& r) { return QList<TChannelRec>{r}; };
+        QTest::newRow("same bytes") << one(a) << one(a) << u"-"_s;
+        // The user's settings are no tuning.
+        QTest::newRow("group, EPG flags, auto update")
+            << one(a) << one(Sat(u"A"_s, 1).Group(3).EPGFlags(2).AutoUpdate(false)) << u"-"_s;
+        QTest::newRow("frequency") << one(a) << one(Sat(u"A"_s, 1, 10744)) << u"Changed"_s;
+        QTest::newRow("polarisation") << one(a) << one(Sat(u"A"_s, 1).Polarity(1)) << u"Changed"_s;
+        QTest::newRow("symbol rate")
+            << one(a) << one(Sat(u"A"_s, 1).Symbolrate(27500)) << u"Changed"_s;
+        QTest::newRow("video PID") << one(a) << one(Sat(u"A"_s, 1).VideoPID(511)) << u"Changed"_s;
+        QTest::newRow("encryption") << one(a) << one(Sat(u"A"_s, 1).Encrypted()) << u"Changed"_s;
+        QTest::newRow("radio") << one(a) << one(Sat(u"A"_s, 1).Video(false)) << u"Changed"_s;
+        QTest::newRow("RDS") << one(a) << one(Sat(u"A"_s, 1).RDS()) << u"-"_s;
+        QTest::newRow("an audio track's PID")
+            << QList<TChannelRec>{a, Sat(u"A"_s, 1).SubChannel().AudioPID(7)}
+            << QList<TChannelRec>{a, Sat(u"A"_s, 1).SubChannel().AudioPID(8)} << u"Changed"_s;
+        QTest::newRow("one audio track more")
+            << one(a) << QList<TChannelRec>{a, Sat(u"A"_s, 1).SubChannel()} << u"Changed"_s;
+        QTest::newRow("category") << one(a) << one(Sat(u"A"_s, 1).Category(u"Kids"_s))
+                                  << u"Renamed"_s;
+        QTest::newRow("root") << one(a) << one(Sat(u"A"_s, 1).Root(u"Hotbird"_s)) << u"Renamed"_s;
+        QTest::newRow("an audio track's name")
+            << QList<TChannelRec>{a, Sat(u"A"_s, 1).SubChannel()}
+            << QList<TChannelRec>{a, Sat(u"A2"_s, 1).SubChannel()} << u"Renamed"_s;
+        // Found by name and root although the IDs moved with the transponder.
+        QTest::newRow("new IDs, same name") << one(a) << one(Sat(u"A"_s, 9)) << u"Changed"_s;
+        QTest::newRow("other IDs and name") << one(a) << one(Sat(u"B"_s, 9)) << u"New"_s;
+        // Without IDs, channels left over pair in their order, as Apply Order pairs them.
+        QTest::newRow("stream, renamed")
+            << one(Stream(u"News"_s)) << one(Stream(u"News 24"_s)) << u"Renamed"_s;
+    }
+    // Each difference of a paired channel gives its mark; the counts agree with the marks.
+    void whatMarksAChannel() {
+        QFETCH(QList<TChannelRec>, before);
+        QFETCH(QList<TChannelRec>, after);
+        QFETCH(QString, mark);
+        QVERIFY(F.Load(F.Path(), after));
+        QVERIFY(WriteChannelFile(Reference(), before));
+        TDialogSeam::AddFileName(Reference());
+        QVERIFY(F.Trigger(u"actCompareWith"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Marks(), mark);
+        const TComparisonCounts counts = F->Rescan().Comparison()->Counts(Tree());
+        QCOMPARE(counts.New, int(mark == u"New"));
+        QCOMPARE(counts.Changed, int(mark == u"Changed"));
+        QCOMPARE(counts.Renamed, int(mark == u"Renamed"));
+        QCOMPARE(counts.Unchanged, int(mark == u"-"));
+        QCOMPARE(counts.Missing, int(mark == u"New"));
+        QCOMPARE(counts.New + counts.Changed + counts.Renamed + counts.Unchanged, 1);
+    }
+
     // The backups of the viewer's list come first, by what they are; "Other File..." leads to
     // the file dialog.
     void theBackupsAreOfferedFirst() {
