@@ -822,20 +822,23 @@ void TBench::Rescan(int n) {
         std::vector<TChannelGroup> groups = GroupsOf(list);
         std::mt19937 random(32);
         std::shuffle(groups.begin(), groups.end(), random);
-        TChannels copy;
+        // The list's own header, then the records in the copy's order.
+        QByteArray image = list.ToBytes().left(HeaderSize);
         for (size_t i = 0; i < groups.size(); ++i) {
             if (i % 20 == 7)
                 continue;
-            auto main = std::make_unique<TChannel>(groups[i].Main->Rec);
+            TChannel main(groups[i].Main->Rec);
             if (i % 10 == 3)
-                main->Rec.TunerData.Frequency += 1000;
+                main.Rec.TunerData.Frequency += 1000;
             if (i % 10 == 5)
-                main->Rec.ChannelName.Chars[0] ^= 1;
-            copy.Add(std::move(main));
+                main.Rec.ChannelName.Chars[0] ^= 1;
+            image += main.ToBytes();
             for (const TChannel* track : groups[i].Tracks)
-                copy.Add(std::make_unique<TChannel>(track->Rec));
+                image += track->ToBytes();
         }
-        copy.SaveToFile(reference);
+        QFile file(reference);
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+            Note(QStringLiteral("ERROR: cannot write %1").arg(reference));
     }
     if (Wanted("compare"))
         Report(

@@ -60,15 +60,30 @@ const TRange TuningFields[] = {
 // Of the flags, what the scan reads from the stream; auto update and RDS are the user's.
 constexpr quint8 TuningFlags = flEncrypted | flVideo;
 
+// The bytes of TuningFields (and the flags above) set in a record-sized mask, compared a word
+// at a time: the comparison runs once per channel of the list whenever the counts are shown.
+struct TTuningMask {
+    static constexpr size_t Words = (ChannelRecSize + 7) / 8;
+    quint64 Bits[Words] = {};
+    TTuningMask() {
+        unsigned char bytes[Words * 8] = {};
+        for (const TRange& r : TuningFields)
+            std::memset(bytes + r.Offset, 0xFF, r.Size);
+        bytes[offsetof(TChannelRec, TunerData) + offsetof(TTuner, Flags)] = TuningFlags;
+        std::memcpy(Bits, bytes, sizeof Bits);
+    }
+};
+
 bool TuningDiffers(const TChannel& a, const TChannel& b) {
-    if ((a.Rec.TunerData.Flags ^ b.Rec.TunerData.Flags) & TuningFlags)
-        return true;
-    const auto* x = reinterpret_cast<const char*>(&a.Rec);
-    const auto* y = reinterpret_cast<const char*>(&b.Rec);
-    for (const TRange& r : TuningFields)
-        if (std::memcmp(x + r.Offset, y + r.Offset, r.Size) != 0)
-            return true;
-    return false;
+    static const TTuningMask mask;
+    quint64 x[TTuningMask::Words] = {};
+    quint64 y[TTuningMask::Words] = {};
+    std::memcpy(x, &a.Rec, ChannelRecSize);
+    std::memcpy(y, &b.Rec, ChannelRecSize);
+    quint64 differ = 0;
+    for (size_t i = 0; i < TTuningMask::Words; ++i)
+        differ |= (x[i] ^ y[i]) & mask.Bits[i];
+    return differ != 0;
 }
 
 unsigned Difference(const TChannel& now, const std::vector<TChannel*>& tracks,
