@@ -13,14 +13,20 @@
 #include "UMakeList.h"
 #include "channels/UChannelInfo.h"
 #include "channels/UChannelRec.h"
+#include "channels/UChannels.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UComparison.h"
+#include "document/UDuplicateRule.h"
+#include "document/UNameReplace.h"
+#include "document/USortChecked.h"
 #include "document/UWorkspace.h"
 #include "iptv/UIPTVManager.h"
 #include "main/UEditCommands.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
+#include "main/URescanCommands.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
 #include "selection/UChecking.h"
@@ -54,6 +60,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <unistd.h>
@@ -182,6 +189,10 @@ private:
     // Runs Memory in a fresh process, so that nothing measured before counts.
     void MemoryInOwnProcess(const QString& path);
     void Sizes(int n);
+    // The work after a channel scan: comparing with a reshuffled, partly changed copy,
+    // ticking by the comparison, sorting and replacing in 50,000 ticked channels at 100,000,
+    // and ticking duplicates by a rule.
+    void Rescan(int n);
     void Iptv();
     void Growth();
 
@@ -617,6 +628,7 @@ void TBench::Sizes(int n) {
     }
 
     UndoRedo(n);
+    Rescan(n);
 
     if (Wanted("filter-keystroke")) {
         // The last letter of a word typed into the filter, from the whole list to the few
@@ -646,7 +658,16 @@ void TBench::Sizes(int n) {
 
     if (Wanted("check-duplicates")) {
         Open(path);
-        Report("check-duplicates", n, Measure([] {}, [&] { Fire("actCheckDuplicates"); }));
+        // The command asks which of each set to keep; the first is the default.
+        const bool asks = !FindDuplicateSets(FMain->Tree()).Sets.empty();
+        Report("check-duplicates", n,
+               Measure([] {},
+                       [&] {
+                           if (asks)
+                               WhenModal(
+                                   [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+                           Fire("actCheckDuplicates");
+                       }));
     }
 
     if (Wanted("export")) {
@@ -804,6 +825,130 @@ void TBench::Growth() {
         Note(QStringLiteral("growth %1 10000->100000: %2x")
                  .arg(QLatin1String(name.c_str()))
                  .arg(large->second / small->second, 0, 'f', 1));
+    }
+}
+
+void TBench::Rescan(int n) {
+    const char* const names[] = {"compare",         "check-by-comparison", "sort-checked",
+                                 "replace-preview", "replace-apply",       "duplicates-rule"};
+    if (std::none_of(std::begin(names), std::end(names),
+                     [this](const char* name) { return Wanted(name); }))
+        return;
+    const QString path = ListFile(n);
+    Open(path);
+    TChannelTreeModel& tree = FMain->Tree();
+    TRescanCommands& rescan = FMain->Rescan();
+
+    // The copy a scan would give: reshuffled, one channel in ten retuned, one in ten renamed,
+    // one in twenty missing, and the list's own channels where it lacks them count as new.
+    const QString reference = FFolder + QStringLiteral("/before-scan.dat");
+    {
+        TChannels list;
+        list.LoadFromFile(path);
+        std::vector<TChannelGroup> groups = GroupsOf(list);
+        std::mt19937 random(32);
+        std::shuffle(groups.begin(), groups.end(), random);
+        // The list's own header, then the records in the copy's order.
+        QByteArray image = list.ToBytes().left(HeaderSize);
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (i % 20 == 7)
+                continue;
+            TChannel main(groups[i].Main->Rec);
+            if (i % 10 == 3)
+                main.Rec.TunerData.Frequency += 1000;
+            if (i % 10 == 5)
+                main.Rec.ChannelName.Chars[0] ^= 1;
+            image += main.ToBytes();
+            for (const TChannel* track : groups[i].Tracks)
+                image += track->ToBytes();
+        }
+        QFile file(reference);
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+            Note(QStringLiteral("ERROR: cannot write %1").arg(reference));
+    }
+    if (Wanted("compare"))
+        Report(
+            "compare", n,
+            Measure([] {},
+                    [&] { rescan.CompareWithFile(reference, QStringLiteral("before-scan.dat")); }));
+    if (!rescan.HasComparison())
+        rescan.CompareWithFile(reference, QStringLiteral("before-scan.dat"));
+    if (rescan.HasComparison()) {
+        const TComparisonCounts counts = rescan.Comparison()->Counts(tree);
+        Note(QStringLiteral("compare at %1: new %2, changed %3, renamed %4, missing %5")
+                 .arg(n)
+                 .arg(counts.New)
+                 .arg(counts.Changed)
+                 .arg(counts.Renamed)
+                 .arg(counts.Missing));
+    }
+    if (Wanted("check-by-comparison"))
+        Report("check-by-comparison", n,
+               Measure([&] { tree.UncheckAll(); },
+                       [&] {
+                           rescan.Comparison()->CheckByMarks(tree, mkNew | mkChanged | mkRenamed);
+                           FMain->UpdateActions();
+                       }));
+
+    // Each below as its command runs it after its window: one step of the history and the
+    // refresh that follows every change of the list.
+    const auto asCommand = [this](const QString& caption, const std::function<void()>& work) {
+        {
+            TListChange change(FMain->Document(), caption);
+            work();
+        }
+        Q_EMIT FMain->Document().ChannelsChanged();
+    };
+    if (Wanted("sort-checked"))
+        Report("sort-checked", n,
+               Measure(
+                   [&] {
+                       Open(path);
+                       TickHalf();
+                   },
+                   [&] {
+                       asCommand(QStringLiteral("Sort Checked By"),
+                                 [&] { SortChecked(tree, skName, false); });
+                   }));
+    // Every ticked name changes: its first word goes to the end.
+    TReplaceRule rule;
+    rule.Find = QStringLiteral("^(\\S+) (.*)$");
+    rule.Replace = QStringLiteral("\\2 \\1");
+    rule.RegExp = true;
+    if (Wanted("replace-preview"))
+        Report("replace-preview", n,
+               Measure(
+                   [&] {
+                       Open(path);
+                       TickHalf();
+                   },
+                   [&] { PreviewReplace(tree, rule); }));
+    if (Wanted("replace-apply")) {
+        TReplacePreview preview;
+        Report("replace-apply", n,
+               Measure(
+                   [&] {
+                       Open(path);
+                       TickHalf();
+                       preview = PreviewReplace(tree, rule);
+                   },
+                   [&] {
+                       asCommand(QStringLiteral("Replace in Names"),
+                                 [&] { ApplyReplace(tree, rule, preview); });
+                   }));
+        Note(QStringLiteral("replace at %1: %2 of %3 ticked names change")
+                 .arg(n)
+                 .arg(preview.Applicable)
+                 .arg(FMain->Workspace().CheckedCount()));
+    }
+    if (Wanted("duplicates-rule")) {
+        Open(path);
+        Report("duplicates-rule", n,
+               Measure([] {},
+                       [&] {
+                           CheckDuplicatesByRule(tree, FindDuplicateSets(tree), krHD);
+                           FMain->UpdateActions();
+                       }));
     }
 }
 

@@ -4,7 +4,7 @@
 usage: tools/fill-translations.py FILE.ts TABLE.tsv [TABLE.tsv ...]
 
 Each table line is: context<TAB>English source<TAB>translation, the texts as the program
-writes them (& for accelerators, not &amp;). Entries already translated are left alone; the
+writes them (& for accelerators, not &amp;; a line break as \\n). Entries already translated are left alone; the
 script prints the unfinished entries it found no line for.
 """
 import html
@@ -28,6 +28,8 @@ def main():
                 if len(parts) != 3:
                     print(f"{path}:{number}: expected three columns", file=sys.stderr)
                     return 1
+                # A line break inside a text is written \n.
+                parts = [part.replace("\\n", "\n") for part in parts]
                 table[(parts[0], parts[1])] = parts[2]
     text = open(ts_path, encoding="utf-8").read()
     missing = []

@@ -91,6 +91,10 @@
         <source>Channel</source>
         <translation>Sender</translation>
     </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Vergleich</translation>
+    </message>
 </context>
 <context>
     <name>CodePageNames</name>
@@ -751,6 +755,33 @@ Fehler beim Lesen des Datenstroms</translation>
     </message>
 </context>
 <context>
+    <name>TComparison</name>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Umbenannt</translation>
+    </message>
+    <message>
+        <source>Before the last save</source>
+        <translation>Vor dem letzten Speichern</translation>
+    </message>
+    <message>
+        <source>Before the save before</source>
+        <translation>Vor dem vorletzten Speichern</translation>
+    </message>
+    <message>
+        <source>Before the first save</source>
+        <translation>Vor dem ersten Speichern</translation>
+    </message>
+</context>
+<context>
     <name>TEditCommands</name>
     <message>
         <source>Insert Checked Channels</source>
@@ -1114,14 +1145,6 @@ Fehler beim Lesen des Datenstroms</translation>
         <translation>Nach Root und Kategorie</translation>
     </message>
     <message>
-        <source>By Duplicates</source>
-        <translation>Duplikate</translation>
-    </message>
-    <message>
-        <source>Checks every channel that repeats an earlier one|Checks every channel with the same IDs (IPTV: address and port) as an earlier channel, and unchecks the rest</source>
-        <translation>Hakt jeden Sender an, der einen früheren wiederholt|Hakt jeden Sender mit denselben IDs (IPTV: Adresse und Port) wie ein früherer Sender an und entfernt bei den übrigen den Haken</translation>
-    </message>
-    <message>
         <source>Uncheck All</source>
         <translation>Alle Haken entfernen</translation>
     </message>
@@ -1273,6 +1296,62 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>Chooses the values shown in columns beside each channel</source>
         <translation>Wählt die Werte, die in Spalten neben jedem Sender stehen</translation>
     </message>
+    <message>
+        <source>Compare With...</source>
+        <translation>Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>Marks what is new, changed or renamed since another list|Marks the channels that are new, retuned or renamed since another list, for example the backup from before a new channel scan</source>
+        <translation>Markiert, was seit einer anderen Liste neu, geändert oder umbenannt ist|Markiert die Sender, die seit einer anderen Liste neu, anders eingestellt oder umbenannt sind, zum Beispiel seit der Sicherungskopie von vor einem neuen Sendersuchlauf</translation>
+    </message>
+    <message>
+        <source>Clear Comparison</source>
+        <translation>Vergleich aufheben</translation>
+    </message>
+    <message>
+        <source>Removes the marks of the comparison</source>
+        <translation>Entfernt die Markierungen des Vergleichs</translation>
+    </message>
+    <message>
+        <source>Add Missing Channels...</source>
+        <translation>Fehlende Sender hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Adds channels of the compared list that this list lacks</source>
+        <translation>Fügt Sender der verglichenen Liste hinzu, die dieser Liste fehlen</translation>
+    </message>
+    <message>
+        <source>By Duplicates...</source>
+        <translation>Duplikate...</translation>
+    </message>
+    <message>
+        <source>Checks the repeats of channels, keeping one of each|Checks every channel with the same IDs (IPTV: address and port) as another, keeping the first, the HD, the free-to-air one or the one with more audio tracks of each set, and unchecks the rest</source>
+        <translation>Hakt die Wiederholungen von Sendern an und lässt je einen ohne Haken|Hakt jeden Sender mit denselben IDs (IPTV: Adresse und Port) wie ein anderer an, lässt von jeder Gruppe den ersten, den HD-Sender, den frei empfangbaren oder den mit mehr Tonspuren ohne Haken und entfernt bei den übrigen den Haken</translation>
+    </message>
+    <message>
+        <source>Replace in Names...</source>
+        <translation>In Namen ersetzen...</translation>
+    </message>
+    <message>
+        <source>Replaces text in the names, categories or roots of channels</source>
+        <translation>Ersetzt Text in den Namen, Kategorien oder Roots von Sendern</translation>
+    </message>
+    <message>
+        <source>By Comparison...</source>
+        <translation>Nach Vergleich...</translation>
+    </message>
+    <message>
+        <source>Checks the channels the comparison found new, changed or renamed</source>
+        <translation>Hakt die Sender an, die der Vergleich als neu, geändert oder umbenannt erkannt hat</translation>
+    </message>
+    <message>
+        <source>Sort Checked By...</source>
+        <translation>Angehakte sortieren nach...</translation>
+    </message>
+    <message>
+        <source>Sorts the checked channels among the places they hold</source>
+        <translation>Sortiert die angehakten Sender innerhalb der Plätze, die sie einnehmen</translation>
+    </message>
 </context>
 <context>
     <name>TMessages</name>
@@ -1313,6 +1392,60 @@ Fehler beim Lesen des Datenstroms</translation>
     </message>
 </context>
 <context>
+    <name>TNameReplace</name>
+    <message>
+        <source>Too long</source>
+        <translation>Zu lang</translation>
+    </message>
+    <message>
+        <source>Not in the code page</source>
+        <translation>Nicht in der Codepage</translation>
+    </message>
+    <message>
+        <source>Empty name</source>
+        <translation>Leerer Name</translation>
+    </message>
+    <message>
+        <source>An audio track&apos;s name does not fit</source>
+        <translation>Der Name einer Tonspur passt nicht</translation>
+    </message>
+</context>
+<context>
+    <name>TRescanCommands</name>
+    <message>
+        <source>Compare with channel list</source>
+        <translation>Mit Kanalliste vergleichen</translation>
+    </message>
+    <message>
+        <source>DVBViewer channel list (*.dat)</source>
+        <translation>DVBViewer-Kanalliste (*.dat)</translation>
+    </message>
+    <message>
+        <source>Compared with %1</source>
+        <translation>Verglichen mit %1</translation>
+    </message>
+    <message>
+        <source>New %1, changed %2, renamed %3, unchanged %4, missing %5</source>
+        <translation>Neu %1, geändert %2, umbenannt %3, unverändert %4, fehlend %5</translation>
+    </message>
+    <message>
+        <source>No channel of %1 is missing in the list.</source>
+        <translation>Kein Sender aus %1 fehlt in der Liste.</translation>
+    </message>
+    <message>
+        <source>Add Missing Channels</source>
+        <translation>Fehlende Sender hinzufügen</translation>
+    </message>
+    <message>
+        <source>Sort Checked By</source>
+        <translation>Angehakte sortieren nach</translation>
+    </message>
+    <message>
+        <source>Replace in Names</source>
+        <translation>In Namen ersetzen</translation>
+    </message>
+</context>
+<context>
     <name>TRtfDocument</name>
     <message>
         <source>Cannot open file &quot;%1&quot;. %2</source>
@@ -1349,6 +1482,45 @@ Orvane arbeitet mit seinen Standardeinstellungen weiter und lässt diese Datei u
     <message>
         <source>Cannot create file &quot;Orvane.Ini&quot;. The system names no application data folder.</source>
         <translation>Die Datei „Orvane.Ini“ kann nicht erstellt werden. Das System nennt keinen Anwendungsdatenordner.</translation>
+    </message>
+</context>
+<context>
+    <name>TSortChecked</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>Root</translation>
+    </message>
+    <message>
+        <source>Tuner type</source>
+        <translation>Tunertyp</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Frequenz</translation>
+    </message>
+    <message>
+        <source>Service ID</source>
+        <translation>Service-ID</translation>
+    </message>
+    <message>
+        <source>Encryption (free-to-air first)</source>
+        <translation>Verschlüsselung (frei empfangbare zuerst)</translation>
+    </message>
+    <message>
+        <source>TV before radio</source>
+        <translation>TV vor Radio</translation>
     </message>
 </context>
 <context>
@@ -1475,6 +1647,53 @@ Bitte wählen Sie den DVBViewer-Datenordner: den Ordner, in dem DVBViewer seine 
     </message>
 </context>
 <context>
+    <name>TfrmAddMissing</name>
+    <message>
+        <source>Add Missing Channels</source>
+        <translation>Fehlende Sender hinzufügen</translation>
+    </message>
+    <message>
+        <source>Channels of %1 that the list lacks. The checked ones are added, checked, after the channel they followed there:</source>
+        <translation>Sender aus %1, die der Liste fehlen. Die angehakten werden angehakt hinzugefügt, hinter dem Sender, dem sie dort folgten:</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>Root</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Tuning</source>
+        <translation>Empfangsdaten</translation>
+    </message>
+    <message>
+        <source>Audio tracks</source>
+        <translation>Tonspuren</translation>
+    </message>
+    <message>
+        <source>Check &amp;All</source>
+        <translation>Alle an&amp;haken</translation>
+    </message>
+    <message>
+        <source>&amp;Uncheck All</source>
+        <translation>Alle Haken &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>A&amp;dd</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TfrmApplyOrder</name>
     <message>
         <source>Apply Order From</source>
@@ -1532,6 +1751,41 @@ Tonspuren, die ihren Root und ihre Kategorie behalten (ihre Namen hätten neben 
     </message>
 </context>
 <context>
+    <name>TfrmCheckByComparison</name>
+    <message>
+        <source>Check by Comparison</source>
+        <translation>Nach Vergleich anhaken</translation>
+    </message>
+    <message>
+        <source>Check the channels that are:</source>
+        <translation>Diese Sender anhaken:</translation>
+    </message>
+    <message>
+        <source>&amp;New (%1)</source>
+        <translation>&amp;Neu (%1)</translation>
+    </message>
+    <message>
+        <source>C&amp;hanged: other tuning (%1)</source>
+        <translation>&amp;Geändert: andere Empfangsdaten (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Renamed (%1)</source>
+        <translation>&amp;Umbenannt (%1)</translation>
+    </message>
+    <message>
+        <source>Every other channel is unchecked.</source>
+        <translation>Bei allen anderen Sendern wird der Haken entfernt.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TfrmCheckCategories</name>
     <message>
         <source>Tick Categories to Check or Uncheck</source>
@@ -1564,6 +1818,51 @@ Tonspuren, die ihren Root und ihre Kategorie behalten (ihre Namen hätten neben 
     <message>
         <source>Cl&amp;ose</source>
         <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmCheckDuplicates</name>
+    <message>
+        <source>Check Duplicates</source>
+        <translation>Duplikate anhaken</translation>
+    </message>
+    <message>
+        <source>Sets of duplicates: %1
+Channels to check: %2</source>
+        <translation>Gruppen von Duplikaten: %1
+Anzuhakende Sender: %2</translation>
+    </message>
+    <message>
+        <source>Of each set keep unchecked:</source>
+        <translation>Von jeder Gruppe ohne Haken lassen:</translation>
+    </message>
+    <message>
+        <source>The &amp;first in the list</source>
+        <translation>Den &amp;ersten in der Liste</translation>
+    </message>
+    <message>
+        <source>The &amp;HD one (HD in the name, or H.264/H.265 video)</source>
+        <translation>Den &amp;HD-Sender (HD im Namen oder H.264/H.265-Video)</translation>
+    </message>
+    <message>
+        <source>The f&amp;ree-to-air one</source>
+        <translation>Den &amp;frei empfangbaren</translation>
+    </message>
+    <message>
+        <source>The one with &amp;more audio tracks</source>
+        <translation>Den mit &amp;mehr Tonspuren</translation>
+    </message>
+    <message>
+        <source>Where no channel of a set is such a one, the first is kept. Every other channel is unchecked.</source>
+        <translation>Hat kein Sender einer Gruppe diese Eigenschaft, bleibt der erste. Bei allen anderen Sendern wird der Haken entfernt.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1689,6 +1988,29 @@ Tonspuren, die ihren Root und ihre Kategorie behalten (ihre Namen hätten neben 
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmCompareWith</name>
+    <message>
+        <source>Compare With</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Compare the list with its backup from:</source>
+        <translation>Die Liste mit ihrer Sicherungskopie vergleichen von:</translation>
+    </message>
+    <message>
+        <source>C&amp;ompare</source>
+        <translation>&amp;Vergleichen</translation>
+    </message>
+    <message>
+        <source>Other &amp;File...</source>
+        <translation>Andere &amp;Datei...</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
@@ -2068,6 +2390,93 @@ Die Kanalliste wurde gespeichert; speichern Sie erneut, um die Datei zu schreibe
     </message>
 </context>
 <context>
+    <name>TfrmReplaceNames</name>
+    <message>
+        <source>Left out: %1</source>
+        <translation>Ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Bytes left</source>
+        <translation>Freie Bytes</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Replace in Names</source>
+        <translation>In Namen ersetzen</translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression (\1 in the replacement: the first group)</source>
+        <translation>Regulärer Ausd&amp;ruck (\1 in der Ersetzung: die erste Gruppe)</translation>
+    </message>
+    <message>
+        <source>Match c&amp;ase</source>
+        <translation>Groß-/Kleinschreibung &amp;beachten</translation>
+    </message>
+    <message>
+        <source>Channel names</source>
+        <translation>Sendernamen</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Roots</translation>
+    </message>
+    <message>
+        <source>C&amp;hecked channels (%1)</source>
+        <translation>An&amp;gehakte Sender (%1)</translation>
+    </message>
+    <message>
+        <source>A&amp;ll channels (%1)</source>
+        <translation>A&amp;lle Sender (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>&amp;In:</source>
+        <translation>&amp;In:</translation>
+    </message>
+    <message>
+        <source>Of:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>The expression does not read: %1</source>
+        <translation>Der Ausdruck ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Channels to change: %1; left out: %2</source>
+        <translation>Zu ändernde Sender: %1; ausgelassen: %2</translation>
+    </message>
+</context>
+<context>
     <name>TfrmRestore</name>
     <message>
         <source>Check channels to Restore or Delete permanently</source>
@@ -2399,6 +2808,33 @@ Die Kanalliste wurde gespeichert; speichern Sie erneut, um die Datei zu schreibe
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSortChecked</name>
+    <message>
+        <source>Sort Checked By</source>
+        <translation>Angehakte sortieren nach</translation>
+    </message>
+    <message>
+        <source>Sort the %1 checked channels among the places they hold by:</source>
+        <translation>Die %1 angehakten Sender innerhalb ihrer Plätze sortieren nach:</translation>
+    </message>
+    <message>
+        <source>&amp;Ascending</source>
+        <translation>&amp;Aufsteigend</translation>
+    </message>
+    <message>
+        <source>&amp;Descending</source>
+        <translation>Abs&amp;teigend</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
     </message>
 </context>
 </TS>

@@ -29,6 +29,8 @@ enum TChannelColumn {
     ccGroup,
     ccLanguage,
     ccAudioTracks,
+    // The mark of a comparison with another list (the tree fills it in).
+    ccComparison,
     ChannelColumnCount
 };
 

@@ -550,6 +550,7 @@ constexpr TColumnName ColumnNames[ChannelColumnCount] = {
     {"Group", QT_TRANSLATE_NOOP("ChannelColumns", "Group")},
     {"Language", QT_TRANSLATE_NOOP("ChannelColumns", "Language")},
     {"AudioTracks", QT_TRANSLATE_NOOP("ChannelColumns", "Audio Tracks")},
+    {"Comparison", QT_TRANSLATE_NOOP("ChannelColumns", "Comparison")},
 };
 
 // The value of an information line: what follows its key.
@@ -640,6 +641,7 @@ QString ChannelColumnText(const TChannel& channel, TChannelColumn column, int au
         return channel.Language();
     case ccAudioTracks:
         return audioTracks < 0 ? QString() : Number(audioTracks);
+    case ccComparison:
     case ChannelColumnCount:
         break;
     }

@@ -74,6 +74,11 @@ QModelIndex TChannelTreeModel::index(int row, int column, const QModelIndex& par
     return createIndex(row, column, node);
 }
 
+void TChannelTreeModel::SetMarkProvider(TMarkProvider provider) {
+    FMarkProvider = std::move(provider);
+    EmitAllChanged({Qt::DisplayRole, MarkRole});
+}
+
 QModelIndex TChannelTreeModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalPointer() == nullptr)
         return QModelIndex();
@@ -140,9 +145,27 @@ QVariant TChannelTreeModel::data(const QModelIndex& index, int role) const {
     if (index.column() > 0) {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
             return QVariant();
+        const TChannelColumn column = FColumns[static_cast<size_t>(index.column() - 1)];
+        if (column == ccComparison)
+            return FMarkProvider && top
+                       ? FMarkProvider(*c, FNodes[static_cast<size_t>(index.row())]->Subs)
+                       : QString();
         const int tracks =
             top ? static_cast<int>(FNodes[static_cast<size_t>(index.row())]->Subs.size()) : -1;
-        return ChannelColumnText(*c, FColumns[static_cast<size_t>(index.column() - 1)], tracks);
+        return ChannelColumnText(*c, column, tracks);
+    }
+    // The mark follows the node text, unless a column of its own shows it.
+    const bool markColumn =
+        std::find(FColumns.begin(), FColumns.end(), ccComparison) != FColumns.end();
+    if (role == MarkRole || (role == Qt::DisplayRole && FMarkProvider && top && !markColumn)) {
+        const QString mark = FMarkProvider && top
+                                 ? FMarkProvider(*c, FNodes[static_cast<size_t>(index.row())]->Subs)
+                                 : QString();
+        if (role == MarkRole)
+            return mark;
+        if (!mark.isEmpty())
+            return QString(data(index, Qt::AccessibleTextRole).toString() + QStringLiteral("   [") +
+                           mark + QLatin1Char(']'));
     }
     switch (role) {
     case Qt::DisplayRole:

@@ -25,6 +25,7 @@ public:
         NodeImageRole,                  // 1..8
         SelectedImageRole,              // 13 or 14
         StateImageRole,                 // 1 unticked, 2 ticked, -1 none
+        MarkRole,                       // the mark provider's text, "" without one
     };
 
     // A top-level node as undo and redo put it back: its channel and audio tracks.
@@ -60,6 +61,13 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     void SetDecorationProvider(TDecorationProvider provider);
+
+    // What a comparison with another list says of a main channel ("New", "Renamed", ...):
+    // shown after the node's text and given in MarkRole. The comparison is kept elsewhere;
+    // an empty provider shows no marks.
+    using TMarkProvider =
+        std::function<QString(const TChannel& channel, const std::vector<TChannel*>& tracks)>;
+    void SetMarkProvider(TMarkProvider provider);
 
     // "Channel Numbers": "[No] " in front of every main channel's text.
     bool ShowChannelNumbers() const { return FShowChannelNumbers; }
@@ -193,6 +201,7 @@ private:
     bool FShowChannelNumbers = true;
     std::vector<TChannelColumn> FColumns;
     TDecorationProvider FDecorationProvider;
+    TMarkProvider FMarkProvider;
 };
 
 // Inline: the views and the structure call these once per row of the whole list.

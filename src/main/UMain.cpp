@@ -21,6 +21,7 @@
 #include "main/UEditCommands.h"
 #include "main/UInformation.h"
 #include "main/UMainCommands.h"
+#include "main/URescanCommands.h"
 #include "main/UStructureTreeView.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
@@ -101,6 +102,13 @@ TfrmMain::TfrmMain(QWidget* parent)
     FEditCommands = new TEditCommands(*FDocument, *FWorkspace, this);
     ConnectCommands();
     ConnectEditCommands();
+    FRescan = new TRescanCommands(*FDocument, *FWorkspace, *statusBar(), this);
+    FRescan->Connect(*FCommands);
+    connect(FRescan, &TRescanCommands::ComparisonChanged, this, &TfrmMain::UpdateActions);
+    connect(FRescan, &TRescanCommands::TicksChanged, this, [this] {
+        FSelectionHost->UpdateGoToWindow();
+        UpdateActions();
+    });
 
     connect(&TuningManager(), &TTuningManager::ChannelsRead, this, &TfrmMain::ViewerChannelsRead);
     connect(&TuningManager(), &TTuningManager::ViewerCallFailed, this, &TfrmMain::ViewerCallFailed);
@@ -494,6 +502,7 @@ void TfrmMain::UpdateActions() {
     state.CanRedo = FUndoHistory->CanRedo();
     // A list emptied by deleting shows there what a save would remove.
     state.HasListFile = !FileName().isEmpty();
+    state.HasComparison = FRescan && FRescan->HasComparison();
     FCommands->Update(state);
 }
 
@@ -701,7 +710,9 @@ void TfrmMain::actCheckDuplicatesExecute() {
     const TChannelTree& tree = FWorkspace->ActiveTree();
     if (!tree.IsValid())
         return;
-    const int found = CheckDuplicates(*tree.Model);
+    const int found = CheckDuplicatesWithRule(*tree.Model, this);
+    if (found < 0)
+        return;
     FSelectionHost->UpdateGoToWindow();
     UpdateActions();
     statusBar()->showMessage(found == 0 ? tr("No duplicates found.")

@@ -26,6 +26,7 @@ class TChannelTreeModel;
 class TChannelTreeView;
 class TChannel;
 class TEditCommands;
+class TRescanCommands;
 class TMainCommands;
 class TChannels;
 class TStructure;
@@ -67,6 +68,8 @@ public:
     // The editing commands of the run; their settings ("Keep Moved Channels Checked") live
     // as long as the window.
     TEditCommands& EditCommands() { return *FEditCommands; }
+    // The comparison with the list before a scan, and the commands that work with it.
+    TRescanCommands& Rescan() { return *FRescan; }
     // The steps of the run that Undo and Redo go through.
     TUndoHistory& UndoHistory() { return *FUndoHistory; }
     // The restore window of the run (created at start); "Restore Deleted..." shows it.
@@ -211,6 +214,7 @@ private:
     };
     std::vector<TNodeMove> FMovesSinceStructure;
     TEditCommands* FEditCommands = nullptr;
+    TRescanCommands* FRescan = nullptr;
     TUndoHistory* FUndoHistory = nullptr;
     QPointer<TfrmRestore> FRestoreWindow;
     // The check-by-properties window, once it exists: Help then shows its page.

@@ -101,6 +101,28 @@ const std::vector<TCommandRow> CommandTable = {
      .Enabling = E::ListOrFile,
      .Menu = M::File,
      .SeparatorBefore = true},
+    {.Id = cmCompareWith,
+     .Name = "actCompareWith",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Compare With..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Marks what is new, changed or renamed since another list|Marks "
+                               "the channels that are new, retuned or renamed since another "
+                               "list, for example the backup from before a new channel scan"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmClearComparison,
+     .Name = "actClearComparison",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Clear Comparison"),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands", "Removes the marks of the comparison"),
+     .Enabling = E::Compared,
+     .Menu = M::File},
+    {.Id = cmAddMissing,
+     .Name = "actAddMissing",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Add Missing Channels..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Adds channels of the compared list that this list lacks"),
+     .Enabling = E::Compared,
+     .Menu = M::File},
     {.Id = cmInformation,
      .Name = "actInformation",
      .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Information..."),
@@ -255,11 +277,12 @@ const std::vector<TCommandRow> CommandTable = {
      .Menu = M::Check},
     {.Id = cmCheckDuplicates,
      .Name = "actCheckDuplicates",
-     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "By Duplicates"),
-     .Hint = QT_TRANSLATE_NOOP(
-         "TMainCommands",
-         "Checks every channel that repeats an earlier one|Checks every channel with the same "
-         "IDs (IPTV: address and port) as an earlier channel, and unchecks the rest"),
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "By Duplicates..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Checks the repeats of channels, keeping one of each|Checks every "
+                               "channel with the same IDs (IPTV: address and port) as another, "
+                               "keeping the first, the HD, the free-to-air one or the one with "
+                               "more audio tracks of each set, and unchecks the rest"),
      .Enabling = E::ActiveHasNodes,
      .Menu = M::Check},
     {.Id = cmUncheckAll,
@@ -354,6 +377,30 @@ const std::vector<TCommandRow> CommandTable = {
      .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Set RDS (Radio Data System)..."),
      .Enabling = E::AnyChecked,
      .Menu = M::WithChecked},
+    // After a channel scan.
+    {.Id = cmReplaceInNames,
+     .Name = "actReplaceInNames",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Replace in Names..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Replaces text in the names, categories or roots of channels"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::Edit,
+     .SeparatorBefore = true},
+    {.Id = cmCheckByComparison,
+     .Name = "actCheckByComparison",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "By Comparison..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Checks the channels the comparison found new, changed or renamed"),
+     .Enabling = E::Compared,
+     .Menu = M::Check},
+    {.Id = cmSortChecked,
+     .Name = "actSortChecked",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Sort Checked By..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Sorts the checked channels among the places they hold"),
+     .Enabling = E::AnyChecked,
+     .Menu = M::WithChecked,
+     .SeparatorBefore = true},
     // Options and Help.
     {.Id = cmFolders,
      .Name = "actFolders",
@@ -552,6 +599,9 @@ void TMainCommands::Update(const TState& state) {
             break;
         case E::ByViewer:
             continue;
+        case E::Compared:
+            enabled = state.HasComparison;
+            break;
         }
         FActions[row.Id]->setEnabled(enabled);
     }

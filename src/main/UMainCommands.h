@@ -24,7 +24,8 @@ enum class TEnabling {
     CanUndo,
     CanRedo,
     ListOrFile, // channels in the main tree, or a list file to compare with
-    ByViewer    // the viewer's state decides, on the timer's tick
+    ByViewer,   // the viewer's state decides, on the timer's tick
+    Compared    // a comparison with another list is in force
 };
 
 // The menu of the menu bar a command sits in.
@@ -76,6 +77,7 @@ public:
         bool CanUndo = false;
         bool CanRedo = false;
         bool HasListFile = false;
+        bool HasComparison = false;
     };
     // Every command's enabled state but those the viewer decides.
     void Update(const TState& state);

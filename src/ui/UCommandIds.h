@@ -71,5 +71,12 @@ enum TCommandId : int {
     cmExpandTreeView,
     cmCollapseTreeView,
     cmFocusMainForm,
+    // After a channel scan: the comparison with the list before and what builds on it.
+    cmCompareWith,
+    cmClearComparison,
+    cmAddMissing,
+    cmCheckByComparison,
+    cmSortChecked,
+    cmReplaceInNames,
     CommandCount
 };

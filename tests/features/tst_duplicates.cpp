@@ -2,6 +2,7 @@
 #include "channels/UChannelRec.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
+#include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelIdentity.h"
@@ -11,8 +12,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -167,7 +170,17 @@ private Q_SLOTS:
 
         const QMenu* menu = F.Child<QMenu>("mnCheck");
         QVERIFY(menu && menu->actions().contains(action));
+        // The window tells the counts first; keeping the first of each set is the default.
+        QString counts;
+        const auto modal = WhenModal(
+            [&counts](QWidget* w) {
+                counts = Child<QLabel>(w, "lblCounts")->text();
+                QTest::keyClick(w, Qt::Key_Return);
+            },
+            {.CloseAfter = false});
         QVERIFY(F.Trigger(u"actCheckDuplicates"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(modal->Ran());
+        QCOMPARE(counts, u"Sets of duplicates: 3\nChannels to check: 4"_s);
         QCOMPARE(F.TickedNames(), u"A2 A3 I2 S1"_s);
         QCOMPARE(F->statusBar()->currentMessage(), u"Duplicates checked: 4"_s);
         QVERIFY(!F->Document().IsModified());
@@ -189,6 +202,52 @@ private Q_SLOTS:
         QFile file(F.Path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+
+    void theRuleChoosesWhichOfEachSetStays_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("ticked");
+        QTest::newRow("first") << u"rbKeepFirst"_s << u"ZDF HD, ZDF c, Arte b, News b"_s;
+        QTest::newRow("HD by name or picture")
+            << u"rbKeepHD"_s << u"ZDF a, ZDF c, Arte a, News b"_s;
+        QTest::newRow("free-to-air") << u"rbKeepFreeToAir"_s << u"ZDF a, ZDF HD, Arte b, News b"_s;
+        QTest::newRow("more audio tracks")
+            << u"rbKeepMoreTracks"_s << u"ZDF a, ZDF HD, Arte a, News b"_s;
+    }
+    // A set where no channel has what the rule looks for (the two "News") keeps its first;
+    // Cancel ticks nothing.
+    void theRuleChoosesWhichOfEachSetStays() {
+        QFETCH(QString, button);
+        QFETCH(QString, ticked);
+        const auto tv = [](const char* name, quint16 sid, bool encrypted, quint8 video = 0) {
+            return Sat(name, sid).Encrypted(encrypted).VideoFormat(video);
+        };
+        QVERIFY(F.Load(F.Path(),
+                       {tv("ZDF a", 10, true), tv("ZDF HD", 10, true), tv("ZDF c", 10, false),
+                        tv("ZDF c", 10, false).SubChannel(), tv("ZDF c", 10, false).SubChannel(),
+                        tv("Arte a", 20, false), tv("Arte b", 20, true, vfH265),
+                        tv("Arte b", 20, true, vfH265).SubChannel(), tv("Solo", 30, false),
+                        tv("News a", 40, true), tv("News b", 40, true)}));
+        const auto run = [this](const QString& name, bool ok) {
+            const auto modal = WhenModal(
+                [name, ok](QWidget* w) {
+                    Child<QRadioButton>(w, name)->click();
+                    QTest::keyClick(w, ok ? Qt::Key_Return : Qt::Key_Escape);
+                },
+                {.CloseAfter = false});
+            QVERIFY(F.Trigger(u"actCheckDuplicates"_s, {.UpdateActionsFirst = true}));
+            QVERIFY(modal->Ran());
+        };
+        run(button, false);
+        QCOMPARE(F.TickedNames(), QString());
+        run(button, true);
+        QStringList names = F.TickedNames().split(u' ');
+        QCOMPARE(names.size(), 8);
+        QStringList pairs;
+        for (int i = 0; i + 1 < names.size(); i += 2)
+            pairs << names[i] + u' ' + names[i + 1];
+        QCOMPARE(pairs.join(u", "_s), ticked);
+        QVERIFY(!F->Document().IsModified());
     }
 };
 

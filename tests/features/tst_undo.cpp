@@ -7,6 +7,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
+#include "document/UDuplicateRule.h"
 #include "main/UEditCommands.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
@@ -359,7 +360,12 @@ private:
             FLog << u"bookmark"_s;
             return;
         default:
-            Plain("actCheckDuplicates");
+            // With duplicates the command asks which of each set to keep.
+            if (FindDuplicateSets(Tree()).Sets.empty())
+                Plain("actCheckDuplicates");
+            else
+                WithWindow("actCheckDuplicates",
+                           [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
             FLog << u"duplicates ticked"_s;
             return;
         }

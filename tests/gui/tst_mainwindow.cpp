@@ -9,6 +9,7 @@
 #include "help/UTextInfo.h"
 #include "main/UInformation.h"
 #include "main/UMain.h"
+#include "main/URescanCommands.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 #include "views/UChannelTreeView.h"
@@ -102,6 +103,12 @@ const QStringList AllCommands = {
     QStringLiteral("actExpandTreeView"),
     QStringLiteral("actCollapseTreeView"),
     QStringLiteral("actFocusMainForm"),
+    QStringLiteral("actCompareWith"),
+    QStringLiteral("actClearComparison"),
+    QStringLiteral("actAddMissing"),
+    QStringLiteral("actCheckByComparison"),
+    QStringLiteral("actSortChecked"),
+    QStringLiteral("actReplaceInNames"),
 };
 
 QStringList Words(const char* text) {
@@ -330,12 +337,15 @@ private Q_SLOTS:
                   "actEditChannelName actMakeManHappy actCheckDuplicates");
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
-                                            "actRestoreDeleted actApplyOrder actExport actChanges");
+                                            "actRestoreDeleted actApplyOrder actExport actChanges "
+                                            "actCompareWith actReplaceInNames");
+        // A comparison with another list is in force.
+        const QStringList compared = Words("actClearComparison actAddMissing actCheckByComparison");
         const QStringList ticked = Words(
             "actUncheckAll actSaveCheckedAs actDeleteChecked actRenameCategories actRenameRoots "
             "actMoveCheckedToTop actMoveCheckedToBottom actInsertCheckedBefore "
             "actInsertCheckedAfter actSetGroup actSetAutoUpdate actSetEPGFlags actSetSpeakers "
-            "actSetRDS");
+            "actSetRDS actSortChecked");
         // Save DVBViewer: the main tree has nodes and neither the viewer nor its recorder runs.
         const QStringList saveViewer = {u"actSaveDVBViewerFile"_qs};
 
@@ -358,6 +368,8 @@ private Q_SLOTS:
         QTest::newRow("after its undo")
             << u"undone"_qs
             << always + activeNodes + mainNodes + saveViewer + ticked + Words("actRedo");
+        QTest::newRow("compared") << u"compared"_qs
+                                  << always + activeNodes + mainNodes + saveViewer + compared;
     }
     void commandsAreEnabledByTheTreeAndTheList() {
         QFETCH(QString, state);
@@ -366,8 +378,11 @@ private Q_SLOTS:
         TChannelTreeModel restoreTree;
         QItemSelectionModel restoreSelection(&restoreTree);
         const bool changed = state == u"changed" || state == u"undone";
-        if (state == u"nodes" || state == u"ticked" || state == u"modified" || changed)
+        if (state == u"nodes" || state == u"ticked" || state == u"modified" || changed ||
+            state == u"compared")
             LoadFive();
+        if (state == u"compared")
+            F->Rescan().CompareWithFile(F->FileName(), u"itself"_qs);
         if (state == u"ticked" || changed)
             CheckNode(Tree().NodeIndex(2));
         if (changed)

@@ -1,3 +1,4 @@
+#include "channels/UChannels.h"
 #include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
 #include "help/About.h"
@@ -7,6 +8,7 @@
 #include "main/UApplyOrderWindow.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
+#include "main/URescanWindows.h"
 #include "main/USetEPGFlags.h"
 #include "main/USetGroup.h"
 #include "main/USetProperty.h"
@@ -31,6 +33,18 @@ namespace {
 
 using TMakeWindow = std::function<std::unique_ptr<QWidget>(TfrmMain&)>;
 
+// The missing channels' window reads a comparison, which lives as long as the window.
+struct TComparisonHolder {
+    explicit TComparisonHolder(TfrmMain& main)
+        : Comparison(main.Tree(), std::make_unique<TChannels>(), QStringLiteral("list")) {}
+    TComparison Comparison;
+};
+class TAddMissingWindow : private TComparisonHolder, public TfrmAddMissing {
+public:
+    explicit TAddMissingWindow(TfrmMain& main)
+        : TComparisonHolder(main), TfrmAddMissing(Comparison, {}, &main) {}
+};
+
 // Every window of the program, made as its command makes it, over the main window.
 const std::map<QString, TMakeWindow>& Windows() {
     static const std::map<QString, TMakeWindow> windows = {
@@ -53,6 +67,25 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) { return std::make_unique<TfrmSetEPGFlags>(&main); }},
         {QStringLiteral("frmApplyOrder"),
          [](TfrmMain& main) { return std::make_unique<TfrmApplyOrder>(&main); }},
+        {QStringLiteral("frmCompareWith"),
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmCompareWith>(
+                 std::vector<TReferenceOffer>{{QStringLiteral("a"), QStringLiteral("A")}}, &main);
+         }},
+        {QStringLiteral("frmCheckByComparison"),
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmCheckByComparison>(TComparisonCounts{}, &main);
+         }},
+        {QStringLiteral("frmSortChecked"),
+         [](TfrmMain& main) { return std::make_unique<TfrmSortChecked>(2, &main); }},
+        {QStringLiteral("frmReplaceNames"),
+         [](TfrmMain& main) { return std::make_unique<TfrmReplaceNames>(main.Tree(), &main); }},
+        {QStringLiteral("frmCheckDuplicates"),
+         [](TfrmMain& main) {
+             return std::make_unique<TfrmCheckDuplicates>(TDuplicateSets{}, &main);
+         }},
+        {QStringLiteral("frmAddMissing"),
+         [](TfrmMain& main) { return std::make_unique<TAddMissingWindow>(main); }},
         {QStringLiteral("frmChecking"),
          [](TfrmMain& main) {
              return std::make_unique<TfrmChecking>(main.SelectionHost(), &main);
@@ -89,6 +122,9 @@ const std::map<QString, QString>& OKButtonNames() {
         {QStringLiteral("frmSetProperty"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSetEPGFlags"), QStringLiteral("btnOK")},
         {QStringLiteral("frmApplyOrder"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmCheckByComparison"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmSortChecked"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmCheckDuplicates"), QStringLiteral("btnOK")},
         {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},

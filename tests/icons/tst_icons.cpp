@@ -21,20 +21,20 @@ const char* const kCommands[] = {
     // File
     "actOpenDVBViewerFile", "actSaveDVBViewerFile", "actFileOpen", "actFileSaveAs", "actFileSave",
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
-    "actInformation", "actExit",
+    "actInformation", "actExit", "actCompareWith", "actClearComparison", "actAddMissing",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
-    "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
+    "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady", "actReplaceInNames",
     // View
     "actNoPath", "actSmallPath", "actFullPath", "actViewStructure", "actViewChannelInfo",
     "actShowChannelNumbers", "actViewChecking", "actViewGoTo",
     // Check/Uncheck
     "actChecking", "actCheckingByCategoryAndRoot", "actCheckDuplicates", "actUncheckAll",
-    "actCheckAll", "actInvertChecking",
+    "actCheckAll", "actInvertChecking", "actCheckByComparison",
     // With Checked do
     "actKeepMovedChannelsChecked", "actRenameCategories", "actRenameRoots", "actMoveCheckedToTop",
     "actMoveCheckedToBottom", "actDeleteChecked", "actSaveCheckedAs", "actSetGroup",
-    "actSetAutoUpdate", "actSetEPGFlags", "actSetSpeakers", "actSetRDS",
+    "actSetAutoUpdate", "actSetEPGFlags", "actSetSpeakers", "actSetRDS", "actSortChecked",
     // Options, Help
     "actFolders", "actSettings", "actCodepage", "actHelp", "actAbout",
     // Popups and keys

@@ -1,0 +1,142 @@
+#include "document/USortChecked.h"
+
+#include "channels/UChannel.h"
+#include "document/UChannelTreeModel.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// A number per channel for the keys that are numbers.
+qint64 NumberOf(const TChannel& c, int row, TSortKey key) {
+    switch (key) {
+    case skNumber:
+        return row;
+    case skTunerType:
+        return c.Tuner();
+    case skFrequency:
+        return c.Rec.TunerData.Frequency;
+    case skServiceId:
+        return c.SID();
+    case skEncryption:
+        return c.IsEncrypted() ? 1 : 0;
+    case skTvBeforeRadio:
+        return c.IsVideo() ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
+QString TextOf(const TChannel& c, TSortKey key) {
+    switch (key) {
+    case skCategory:
+        return c.Category();
+    case skRoot:
+        return c.Root();
+    default:
+        return c.Name();
+    }
+}
+
+// Every run of digits padded to one width, so that numbers compare as numbers whatever the
+// collation does with digits (the C locale's compares them as text); the case is folded, as
+// no collation may tell "channel" from "Channel".
+QString NaturalText(const QString& text) {
+    constexpr int Width = 20;
+    QString out;
+    out.reserve(text.size() + Width);
+    const QString folded = text.toCaseFolded();
+    for (qsizetype i = 0; i < folded.size();) {
+        if (!folded[i].isDigit()) {
+            out += folded[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < folded.size() && folded[end].isDigit())
+            ++end;
+        qsizetype first = i;
+        while (first < end - 1 && folded[first] == u'0')
+            ++first;
+        const qsizetype digits = end - first;
+        if (digits < Width)
+            out += QString(Width - digits, u'0');
+        out += QStringView(folded).mid(first, digits);
+        i = end;
+    }
+    return out;
+}
+
+bool IsTextKey(TSortKey key) {
+    return key == skName || key == skCategory || key == skRoot;
+}
+
+} // namespace
+
+QString SortKeyName(TSortKey key) {
+    static const char* const names[SortKeyCount] = {
+        QT_TRANSLATE_NOOP("TSortChecked", "Name"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Number"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Category"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Root"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Tuner type"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Frequency"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Service ID"),
+        QT_TRANSLATE_NOOP("TSortChecked", "Encryption (free-to-air first)"),
+        QT_TRANSLATE_NOOP("TSortChecked", "TV before radio"),
+    };
+    return QCoreApplication::translate("TSortChecked", names[key]);
+}
+
+bool SortChecked(TChannelTreeModel& tree, TSortKey key, bool descending) {
+    std::vector<int> rows;
+    for (int row = 0; row < tree.TopCount(); ++row)
+        if (tree.IsNodeChecked(row))
+            rows.push_back(row);
+    if (rows.size() < 2)
+        return false;
+
+    // Positions into rows, sorted; ties keep their order in either direction.
+    std::vector<int> sorted(rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    if (IsTextKey(key)) {
+        // One collation key per channel, compared as bytes: a locale-aware compare per pair
+        // would be far too slow for tens of thousands of channels.
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rows.size());
+        for (int row : rows)
+            keys.push_back(collator.sortKey(NaturalText(TextOf(*tree.ChannelAt(row), key))));
+        std::stable_sort(sorted.begin(), sorted.end(), [&keys, descending](int a, int b) {
+            const int order = keys[size_t(a)].compare(keys[size_t(b)]);
+            return descending ? order > 0 : order < 0;
+        });
+    } else {
+        std::vector<qint64> numbers;
+        numbers.reserve(rows.size());
+        for (int row : rows)
+            numbers.push_back(NumberOf(*tree.ChannelAt(row), row, key));
+        std::stable_sort(sorted.begin(), sorted.end(), [&numbers, descending](int a, int b) {
+            return descending ? numbers[size_t(a)] > numbers[size_t(b)]
+                              : numbers[size_t(a)] < numbers[size_t(b)];
+        });
+    }
+
+    std::vector<int> order(size_t(tree.TopCount()));
+    std::iota(order.begin(), order.end(), 0);
+    bool changed = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int from = rows[size_t(sorted[i])];
+        order[size_t(rows[i])] = from;
+        changed = changed || from != rows[i];
+    }
+    if (changed)
+        tree.ApplyOrder(order);
+    return changed;
+}
