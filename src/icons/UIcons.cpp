@@ -28,6 +28,7 @@ struct TIndexedPicture {
 const char* const CommandPictures[] = {
     "About",
     "AppendChecked",
+    "AppendM3u",
     "AppendUnchecked",
     "ApplyOrder",
     "Changes",
@@ -45,6 +46,8 @@ const char* const CommandPictures[] = {
     "Exit",
     "ExpandTreeView",
     "Export",
+    "ExportM3u",
+    "ExportPdf",
     "FileOpen",
     "FileSave",
     "FileSaveAs",

@@ -3,6 +3,8 @@
 #include "icons/UIcons.h"
 #include "ui/UMessages.h"
 
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -89,6 +91,27 @@ const std::vector<TCommandRow> CommandTable = {
      .Name = "actExport",
      .Caption = "Export...",
      .Hint = "Exports the channels as a table (CSV) for spreadsheet programs",
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmAppendM3u,
+     .Name = "actAppendM3u",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Append M3U Playlist..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Appends the udp:// and rtp:// channels of an M3U playlist, ticked"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File,
+     .SeparatorBefore = true},
+    {.Id = cmExportM3u,
+     .Name = "actExportM3u",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Export M3U..."),
+     .Hint = QT_TRANSLATE_NOOP(
+         "TMainCommands", "Writes the channels as an M3U playlist for IPTV and SAT>IP players"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmExportPdf,
+     .Name = "actExportPdf",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Export PDF..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands", "Writes the channels as a printable PDF table"),
      .Enabling = E::MainHasNodes,
      .Menu = M::File},
     {.Id = cmChanges,

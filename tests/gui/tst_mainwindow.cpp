@@ -51,6 +51,9 @@ const QStringList AllCommands = {
     QStringLiteral("actAppendUnchecked"),
     QStringLiteral("actApplyOrder"),
     QStringLiteral("actExport"),
+    QStringLiteral("actAppendM3u"),
+    QStringLiteral("actExportM3u"),
+    QStringLiteral("actExportPdf"),
     QStringLiteral("actChanges"),
     QStringLiteral("actCheckDuplicates"),
     QStringLiteral("actInformation"),
@@ -330,7 +333,8 @@ private Q_SLOTS:
                   "actEditChannelName actMakeManHappy actCheckDuplicates");
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
-                                            "actRestoreDeleted actApplyOrder actExport actChanges");
+                                            "actRestoreDeleted actApplyOrder actExport actChanges "
+                                            "actAppendM3u actExportM3u actExportPdf");
         const QStringList ticked = Words(
             "actUncheckAll actSaveCheckedAs actDeleteChecked actRenameCategories actRenameRoots "
             "actMoveCheckedToTop actMoveCheckedToBottom actInsertCheckedBefore "

@@ -1,5 +1,6 @@
 #include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
+#include "exchange/UExchangeOptions.h"
 #include "help/About.h"
 #include "help/UHelp.h"
 #include "help/UTextInfo.h"
@@ -53,6 +54,15 @@ const std::map<QString, TMakeWindow>& Windows() {
          [](TfrmMain& main) { return std::make_unique<TfrmSetEPGFlags>(&main); }},
         {QStringLiteral("frmApplyOrder"),
          [](TfrmMain& main) { return std::make_unique<TfrmApplyOrder>(&main); }},
+        // The options of the exchange commands, with every kind of control they lay out.
+        {QStringLiteral("frmExchangeOptions"),
+         [](TfrmMain& main) {
+             auto options = std::make_unique<TfrmExchangeOptions>(QStringLiteral("Options"), &main);
+             options->AddText("edtTitle", QStringLiteral("&Title:"), QString());
+             options->AddCheck("chbTickedOnly", QStringLiteral("&Only"), true);
+             options->AddNumber("edtFontSize", QStringLiteral("&Font size:"), 6, 28, 10);
+             return options;
+         }},
         {QStringLiteral("frmChecking"),
          [](TfrmMain& main) {
              return std::make_unique<TfrmChecking>(main.SelectionHost(), &main);
@@ -89,6 +99,7 @@ const std::map<QString, QString>& OKButtonNames() {
         {QStringLiteral("frmSetProperty"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSetEPGFlags"), QStringLiteral("btnOK")},
         {QStringLiteral("frmApplyOrder"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmExchangeOptions"), QStringLiteral("btnOK")},
         {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},
