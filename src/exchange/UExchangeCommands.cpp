@@ -3,6 +3,7 @@
 #include "channels/UChannel.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "exchange/UCsvApply.h"
 #include "exchange/UExchangeOptions.h"
 #include "exchange/UImport.h"
 #include "exchange/UM3u.h"
@@ -123,4 +124,26 @@ void TExchangeCommands::ExportPdf() {
     ShowInfoMessage(
         QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
         tr("Exported: %1 channels on %2 pages.").arg(result.Channels).arg(result.Pages));
+}
+
+void TExchangeCommands::ApplyCsv() {
+    if (FDocument.Tree().IsEmpty())
+        return;
+    const QString path = AskOpenFileName(FParent, tr("Apply CSV"), Settings().DefaultWorkFolder,
+                                         tr("CSV file (*.csv *.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    TfrmExchangeOptions options(tr("Apply CSV"), FParent);
+    options.AddCheck("chbNames", tr("Take the table's channel &names"), false);
+    options.AddCheck("chbCategories", tr("Take the table's &categories"), false);
+    options.AddCheck("chbRoots", tr("Take the table's &roots"), false);
+    if (options.exec() != QDialog::Accepted)
+        return;
+    CsvApply::TOptions what;
+    what.Names = options.IsChecked("chbNames");
+    what.Categories = options.IsChecked("chbCategories");
+    what.Roots = options.IsChecked("chbRoots");
+    const CsvApply::TResult result =
+        CsvApply::ApplyToDocument(FDocument, ReadWhole(path), path, what);
+    ShowInfoMessage(CsvApply::ReportText(path, result));
 }

@@ -21,6 +21,9 @@ public:
     void ExportM3u();
     // "Export PDF...": the ticked or all channels as a printable table.
     void ExportPdf();
+    // "Apply CSV...": the order (and, as chosen, the names) of a table as "Export..." writes
+    // it, one undo step.
+    void ApplyCsv();
 
 private:
     // The file to write, with the extension added when none was typed; empty when the user

@@ -30,6 +30,7 @@ const char* const CommandPictures[] = {
     "AppendChecked",
     "AppendM3u",
     "AppendUnchecked",
+    "ApplyCsv",
     "ApplyOrder",
     "Changes",
     "CheckAll",

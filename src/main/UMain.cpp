@@ -170,6 +170,7 @@ void TfrmMain::ConnectCommands() {
     c.Connect(cmAppendM3u, [exchange] { exchange->AppendM3u(); });
     c.Connect(cmExportM3u, [exchange] { exchange->ExportM3u(); });
     c.Connect(cmExportPdf, [exchange] { exchange->ExportPdf(); });
+    c.Connect(cmApplyCsv, [exchange] { exchange->ApplyCsv(); });
     c.Connect(cmExit, [this] { close(); });
     c.Connect(cmUndo, [this] { FUndoHistory->Undo(); });
     c.Connect(cmRedo, [this] { FUndoHistory->Redo(); });

@@ -17,6 +17,7 @@ enum TCommandId : int {
     cmAppendM3u,
     cmExportM3u,
     cmExportPdf,
+    cmApplyCsv,
     cmChanges,
     cmInformation,
     cmExit,

@@ -54,6 +54,7 @@ const QStringList AllCommands = {
     QStringLiteral("actAppendM3u"),
     QStringLiteral("actExportM3u"),
     QStringLiteral("actExportPdf"),
+    QStringLiteral("actApplyCsv"),
     QStringLiteral("actChanges"),
     QStringLiteral("actCheckDuplicates"),
     QStringLiteral("actInformation"),
@@ -334,7 +335,7 @@ private Q_SLOTS:
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
                                             "actRestoreDeleted actApplyOrder actExport actChanges "
-                                            "actAppendM3u actExportM3u actExportPdf");
+                                            "actAppendM3u actExportM3u actExportPdf actApplyCsv");
         const QStringList ticked = Words(
             "actUncheckAll actSaveCheckedAs actDeleteChecked actRenameCategories actRenameRoots "
             "actMoveCheckedToTop actMoveCheckedToBottom actInsertCheckedBefore "

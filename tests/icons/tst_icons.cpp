@@ -21,7 +21,7 @@ const char* const kCommands[] = {
     // File
     "actOpenDVBViewerFile", "actSaveDVBViewerFile", "actFileOpen", "actFileSaveAs", "actFileSave",
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
-    "actAppendM3u", "actExportM3u", "actExportPdf", "actInformation", "actExit",
+    "actAppendM3u", "actExportM3u", "actExportPdf", "actApplyCsv", "actInformation", "actExit",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
     "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
