@@ -8,6 +8,7 @@
 #include "exchange/UImport.h"
 #include "exchange/UM3u.h"
 #include "exchange/UPdfExport.h"
+#include "exchange/UReceiverList.h"
 #include "platform/UAtomicFile.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
@@ -146,4 +147,27 @@ void TExchangeCommands::ApplyCsv() {
     const CsvApply::TResult result =
         CsvApply::ApplyToDocument(FDocument, ReadWhole(path), path, what);
     ShowInfoMessage(CsvApply::ReportText(path, result));
+}
+
+void TExchangeCommands::AppendReceiverList() {
+    const QString path =
+        AskOpenFileName(FParent, tr("Append Receiver List"), Settings().DefaultWorkFolder,
+                        tr("Receiver lists (lamedb channels.conf *.conf);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    // Everything is read and checked before the list grows.
+    const QByteArray bytes = ReadWhole(path);
+    TImportResult result;
+    if (ReceiverList::IsLamedb(bytes)) {
+        const QString xml = QFileInfo(path).dir().filePath(QStringLiteral("satellites.xml"));
+        ReceiverList::TSatelliteNames satellites;
+        if (QFile::exists(xml))
+            satellites = ReceiverList::ReadSatellitesXml(ReadWhole(xml), xml);
+        result = ReceiverList::ReadLamedb(bytes, path, satellites);
+    } else {
+        result = ReceiverList::ReadChannelsConf(bytes, path);
+    }
+    const QString report = ImportReportText(path, result);
+    AppendChannels(FDocument, std::move(result.Channels), tr("Append Receiver List"));
+    ShowInfoMessage(report);
 }

@@ -24,6 +24,9 @@ public:
     // "Apply CSV...": the order (and, as chosen, the names) of a table as "Export..." writes
     // it, one undo step.
     void ApplyCsv();
+    // "Append Receiver List...": an Enigma2 lamedb (with satellites.xml beside it when there
+    // is one) or a VDR channels.conf, ticked, one undo step.
+    void AppendReceiverList();
 
 private:
     // The file to write, with the extension added when none was typed; empty when the user

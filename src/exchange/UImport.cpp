@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
+
 void RaiseImportError(const QString& fileName, int line, const QString& what) {
     throw EImportError(TExchange::tr("%1, line %2: %3")
                            .arg(QDir::toNativeSeparators(fileName))
@@ -41,8 +43,11 @@ int TReasonCounts::Count(const QString& reason) const {
 }
 
 QString ImportReportText(const QString& fileName, const TImportResult& result) {
+    // Audio tracks come with their channels and are not counted apart.
+    const auto channels = std::count_if(result.Channels.begin(), result.Channels.end(),
+                                        [](const auto& c) { return !c->IsSubChannel(); });
     QString text = QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") +
-                   TExchange::tr("Appended: %1 channels, ticked.").arg(result.Channels.size());
+                   TExchange::tr("Appended: %1 channels, ticked.").arg(channels);
     if (!result.Skipped.IsEmpty()) {
         text += QStringLiteral("\r\n\r\n") +
                 TExchange::tr("Skipped: %1 entries").arg(result.Skipped.Total());

@@ -29,6 +29,7 @@ const char* const CommandPictures[] = {
     "About",
     "AppendChecked",
     "AppendM3u",
+    "AppendReceiverList",
     "AppendUnchecked",
     "ApplyCsv",
     "ApplyOrder",

@@ -171,6 +171,7 @@ void TfrmMain::ConnectCommands() {
     c.Connect(cmExportM3u, [exchange] { exchange->ExportM3u(); });
     c.Connect(cmExportPdf, [exchange] { exchange->ExportPdf(); });
     c.Connect(cmApplyCsv, [exchange] { exchange->ApplyCsv(); });
+    c.Connect(cmAppendReceiverList, [exchange] { exchange->AppendReceiverList(); });
     c.Connect(cmExit, [this] { close(); });
     c.Connect(cmUndo, [this] { FUndoHistory->Undo(); });
     c.Connect(cmRedo, [this] { FUndoHistory->Redo(); });

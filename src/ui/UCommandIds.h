@@ -18,6 +18,7 @@ enum TCommandId : int {
     cmExportM3u,
     cmExportPdf,
     cmApplyCsv,
+    cmAppendReceiverList,
     cmChanges,
     cmInformation,
     cmExit,

@@ -55,6 +55,7 @@ const QStringList AllCommands = {
     QStringLiteral("actExportM3u"),
     QStringLiteral("actExportPdf"),
     QStringLiteral("actApplyCsv"),
+    QStringLiteral("actAppendReceiverList"),
     QStringLiteral("actChanges"),
     QStringLiteral("actCheckDuplicates"),
     QStringLiteral("actInformation"),
@@ -335,7 +336,8 @@ private Q_SLOTS:
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
                                             "actRestoreDeleted actApplyOrder actExport actChanges "
-                                            "actAppendM3u actExportM3u actExportPdf actApplyCsv");
+                                            "actAppendM3u actExportM3u actExportPdf actApplyCsv "
+                                            "actAppendReceiverList");
         const QStringList ticked = Words(
             "actUncheckAll actSaveCheckedAs actDeleteChecked actRenameCategories actRenameRoots "
             "actMoveCheckedToTop actMoveCheckedToBottom actInsertCheckedBefore "

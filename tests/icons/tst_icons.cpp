@@ -21,7 +21,8 @@ const char* const kCommands[] = {
     // File
     "actOpenDVBViewerFile", "actSaveDVBViewerFile", "actFileOpen", "actFileSaveAs", "actFileSave",
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
-    "actAppendM3u", "actExportM3u", "actExportPdf", "actApplyCsv", "actInformation", "actExit",
+    "actAppendM3u", "actExportM3u", "actExportPdf", "actApplyCsv", "actAppendReceiverList",
+    "actInformation", "actExit",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
     "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady",
