@@ -532,9 +532,10 @@ TImportResult ReadChannelsConf(const QByteArray& bytes, const QString& fileName)
             s.Tuner = ttSatellite;
             const QString position = source.mid(1);
             const bool west = position.endsWith(u'W', Qt::CaseInsensitive);
+            const bool east = position.endsWith(u'E', Qt::CaseInsensitive);
             bool ok = false;
-            const double degrees = position.chopped(1).toDouble(&ok);
-            if (!ok || position.size() < 2)
+            const double degrees = (west || east) ? position.chopped(1).toDouble(&ok) : -1;
+            if (!ok || !(degrees >= 0 && degrees <= 180))
                 RaiseImportError(
                     fileName, lineNo,
                     TExchange::tr("the source %1 names no orbital position").arg(source));

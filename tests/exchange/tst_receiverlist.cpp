@@ -321,6 +321,9 @@ private Q_SLOTS:
         QTest::newRow("channels.conf: no position")
             << u"channels.conf"_s << QByteArray("A;B:11494:H:S:22000:0:1:0:0:1:1:1:0\n")
             << u"line 1: the source S names no orbital position"_s;
+        QTest::newRow("channels.conf: position beyond 180°")
+            << u"channels.conf"_s << QByteArray("A;B:11494:H:S1e300E:22000:0:1:0:0:1:1:1:0\n")
+            << u"line 1: the source S1e300E names no orbital position"_s;
     }
 
     // A clear message naming file and line, and not one channel of the file added.
