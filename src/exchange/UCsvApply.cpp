@@ -62,22 +62,59 @@ constexpr std::array<QLatin1StringView, 6> TunerTexts = {
     QLatin1StringView("IPTV"),  QLatin1StringView("Stream (URL, DVBViewer GE)"),
 };
 
-QString TunerKey(const TChannel& c) {
-    return c.Tuner() < TunerTexts.size() ? QString(TunerTexts[c.Tuner()])
-                                         : QStringLiteral("Unknown");
+// What pairs a row with a channel: tuner type, IDs and, for IPTV, address and port.
+struct TKey {
+    int Tuner = -1; // the index in TunerTexts, 6 for "Unknown", -1 for a text no channel has
+    quint16 Nid = 0, Tid = 0, Sid = 0;
+    quint32 Address = 0, Port = 0;
+    friend bool operator==(const TKey&, const TKey&) = default;
+};
+size_t qHash(const TKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.Tuner, k.Nid, k.Tid, k.Sid, k.Address, k.Port);
 }
 
-QString Key(const QString& tuner, quint16 nid, quint16 tid, quint16 sid, const QString& address,
-            const QString& port) {
-    return tuner + u'|' + QString::number(nid) + u'|' + QString::number(tid) + u'|' +
-           QString::number(sid) + u'|' + address + u'|' + port;
+TKey KeyOf(const TChannel& c) {
+    TKey key;
+    key.Tuner = c.Tuner() < TunerTexts.size() ? c.Tuner() : int(TunerTexts.size());
+    key.Nid = c.NID();
+    key.Tid = c.TID();
+    key.Sid = c.SID();
+    if (c.Tuner() == ttIPTV) {
+        key.Address = c.IPInt();
+        key.Port = c.Rec.TunerData.Symbolrate;
+    }
+    return key;
 }
 
-QString KeyOf(const TChannel& c) {
-    const bool ip = c.Tuner() == ttIPTV;
-    return Key(TunerKey(c), c.NID(), c.TID(), c.SID(), ip ? c.IPText() : QString(),
-               ip ? QString::number(c.Rec.TunerData.Symbolrate) : QString());
+int TunerIndex(const QString& text) {
+    for (size_t k = 0; k < TunerTexts.size(); ++k)
+        if (text == TunerTexts[k])
+            return int(k);
+    return text == u"Unknown" ? int(TunerTexts.size()) : -1;
 }
+
+bool ParseAddress(const QString& text, quint32& value) {
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    value = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const uint number = part.toUInt(&ok);
+        if (!ok || number > 255)
+            return false;
+        value = (value << 8) | number;
+    }
+    return true;
+}
+
+// The channels of one key in tree order, and by name once a row asks for one.
+struct TGroup {
+    std::vector<int> Rows;
+    size_t Next = 0;
+    bool Named = false;
+    QHash<QString, std::deque<int>> ByName;
+};
 
 struct TColumns {
     int Tuner = -1, Nid = -1, Tid = -1, Sid = -1, Frequency = -1, SymbolRate = -1;
@@ -92,7 +129,7 @@ int ColumnOf(const QStringList& header, QLatin1StringView name) {
 }
 
 struct TRowKey {
-    QString Key;
+    TKey Key;
     QString Name;
 };
 
@@ -240,50 +277,71 @@ TResult Apply(TChannelTreeModel& tree, const TTable& table, const TOptions& opti
         QString tuner = row[col.Tuner].trimmed();
         if (tuner.size() == 6 && tuner.startsWith(u"DVB-") && tuner.endsWith(u'2'))
             tuner.chop(1);
-        QString address, port;
-        if (tuner == u"IPTV") {
+        TKey key;
+        key.Tuner = TunerIndex(tuner);
+        key.Nid = ids[0];
+        key.Tid = ids[1];
+        key.Sid = ids[2];
+        if (key.Tuner == ttIPTV) {
             require(col.Frequency, "Frequency");
             require(col.SymbolRate, "Symbol Rate");
-            address = row[col.Frequency].trimmed();
-            port = row[col.SymbolRate].trimmed();
+            const bool addressOk = ParseAddress(row[col.Frequency].trimmed(), key.Address);
+            bool portOk = false;
+            key.Port = row[col.SymbolRate].trimmed().toUInt(&portOk);
+            if (!addressOk || !portOk)
+                key.Tuner = -1; // an address no channel has
         }
-        keys.push_back({Key(tuner, ids[0], ids[1], ids[2], address, port),
-                        col.Name >= 0 ? TextField(row[col.Name]) : QString()});
+        keys.push_back({key, col.Name >= 0 ? TextField(row[col.Name]) : QString()});
     }
 
     // Rows find their channels by identity and name first, then by identity alone; equal
     // ones pair in order, so that a table read back as written pairs every row with its own
     // channel even where a list holds the same channel twice.
-    QHash<QString, std::deque<int>> byKeyAndName;
-    QHash<QString, std::deque<int>> byKey;
-    for (int row = 0; row < tree.TopCount(); ++row) {
-        const TChannel& c = *tree.ChannelAt(row);
-        const QString key = KeyOf(c);
-        byKey[key].push_back(row);
-        byKeyAndName[key + u'\n' + c.Name()].push_back(row);
-    }
+    QHash<TKey, TGroup> groups;
+    groups.reserve(tree.TopCount());
+    for (int row = 0; row < tree.TopCount(); ++row)
+        groups[KeyOf(*tree.ChannelAt(row))].Rows.push_back(row);
     std::vector<bool> taken(size_t(tree.TopCount()), false);
     std::vector<int> pairedRow(keys.size(), -1);
-    const auto takeFrom = [&](std::deque<int>* rows) {
-        while (rows && !rows->empty()) {
-            const int row = rows->front();
-            rows->pop_front();
+    for (size_t r = 0; r < keys.size(); ++r) {
+        const auto it = groups.find(keys[r].Key);
+        if (it == groups.end())
+            continue;
+        TGroup& group = *it;
+        // Names are decoded only for the channels of keys the table names.
+        if (!group.Named) {
+            for (int row : group.Rows)
+                group.ByName[tree.ChannelAt(row)->Name()].push_back(row);
+            group.Named = true;
+        }
+        const auto named = group.ByName.find(keys[r].Name);
+        if (named == group.ByName.end())
+            continue;
+        while (!named->empty()) {
+            const int row = named->front();
+            named->pop_front();
             if (!taken[size_t(row)]) {
                 taken[size_t(row)] = true;
-                return row;
+                pairedRow[r] = row;
+                break;
             }
         }
-        return -1;
-    };
-    for (size_t r = 0; r < keys.size(); ++r) {
-        auto it = byKeyAndName.find(keys[r].Key + u'\n' + keys[r].Name);
-        pairedRow[r] = takeFrom(it == byKeyAndName.end() ? nullptr : &*it);
     }
     for (size_t r = 0; r < keys.size(); ++r) {
         if (pairedRow[r] >= 0)
             continue;
-        auto it = byKey.find(keys[r].Key);
-        pairedRow[r] = takeFrom(it == byKey.end() ? nullptr : &*it);
+        const auto it = groups.find(keys[r].Key);
+        if (it == groups.end())
+            continue;
+        TGroup& group = *it;
+        while (group.Next < group.Rows.size()) {
+            const int row = group.Rows[group.Next++];
+            if (!taken[size_t(row)]) {
+                taken[size_t(row)] = true;
+                pairedRow[r] = row;
+                break;
+            }
+        }
     }
 
     TResult result;
