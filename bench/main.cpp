@@ -10,6 +10,7 @@
 // The build folder argument is accepted for the calling script and not needed: the lists
 // are generated in-process with the list generator.
 
+#include "BenchExchange.h"
 #include "UMakeList.h"
 #include "channels/UChannelInfo.h"
 #include "channels/UChannelRec.h"
@@ -716,6 +717,21 @@ void TBench::Sizes(int n) {
                        });
                        Fire("actApplyOrder");
                    }));
+    }
+
+    {
+        TExchangeBenchHost host{
+            *FMain,
+            FFolder,
+            [this](const char* name, int channels, double ms) { Report(name, channels, ms); },
+            [this](const std::function<void()>& setup, const std::function<void()>& body) {
+                return Measure(setup, body);
+            },
+            [this](const char* action) { Fire(action); },
+            [this](const QString& file) { Open(file); },
+            [](const QString& text) { Note(text); },
+            [this](const char* name) { return Wanted(name); }};
+        BenchExchange(host, n, path);
     }
 
     if (Wanted("information")) {

@@ -9,7 +9,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_FUZZ_BUILD_DIR:-$top/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_channelfile fuzz_settings fuzz_rtf fuzz_automationreply)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_channelfile fuzz_settings fuzz_rtf fuzz_automationreply fuzz_m3u fuzz_lamedb
+    fuzz_channelsconf fuzz_csv)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_BUILD_FUZZ=ON -DORVANE_BUILD_TESTS=OFF

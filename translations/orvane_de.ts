@@ -869,6 +869,328 @@ Fehler beim Lesen des Datenstroms</translation>
     </message>
 </context>
 <context>
+    <name>TExchange</name>
+    <message>
+        <source>a quoted field has no closing quote</source>
+        <translation>einem Feld in Anführungszeichen fehlt das schließende Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the file has no header row</source>
+        <translation>die Datei hat keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>the row has %1 fields, the header names %2</source>
+        <translation>die Zeile hat %1 Felder, die Kopfzeile nennt %2</translation>
+    </message>
+    <message>
+        <source>the header names no %1 column</source>
+        <translation>die Kopfzeile nennt keine Spalte %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a number from 0 to 65535: %2</source>
+        <translation>%1 ist keine Zahl von 0 bis 65535: %2</translation>
+    </message>
+    <message>
+        <source>Apply CSV</source>
+        <translation>CSV anwenden</translation>
+    </message>
+    <message>
+        <source>Rows: %1. Channels found: %2.</source>
+        <translation>Zeilen: %1. Gefundene Sender: %2.</translation>
+    </message>
+    <message>
+        <source>Rows that match no channel: %1 (lines %2)</source>
+        <translation>Zeilen, zu denen kein Sender passt: %1 (Zeilen %2)</translation>
+    </message>
+    <message>
+        <source>Channels the table lacks: %1; they follow the others, ticked.</source>
+        <translation>Sender, die in der Tabelle fehlen: %1; sie folgen den anderen, angehakt.</translation>
+    </message>
+    <message>
+        <source>Rows whose names do not fit (the channels keep theirs): %1</source>
+        <translation>Zeilen, deren Namen nicht passen (die Sender behalten ihre): %1</translation>
+    </message>
+    <message>
+        <source>The list already follows the table: nothing changed.</source>
+        <translation>Die Liste folgt der Tabelle bereits: nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1: %2</source>
+        <translation>Die Datei %1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>Appended: %1 channels, ticked.</source>
+        <translation>Angehängt: %1 Sender, angehakt.</translation>
+    </message>
+    <message>
+        <source>Skipped: %1 entries</source>
+        <translation>Übersprungen: %1 Einträge</translation>
+    </message>
+    <message>
+        <source>Not kept (the record has no room):</source>
+        <translation>Nicht übernommen (im Datensatz ist kein Platz dafür):</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 Sender</translation>
+    </message>
+    <message>
+        <source>the value of %1 has no closing quote</source>
+        <translation>dem Wert von %1 fehlt das schließende Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>http(s):// addresses (the viewer&apos;s IPTV channels are udp:// or rtp:// streams)</source>
+        <translation>http(s)://-Adressen (die IPTV-Sender von DVBViewer sind udp://- oder rtp://-Streams)</translation>
+    </message>
+    <message>
+        <source>addresses other than udp:// and rtp://</source>
+        <translation>andere Adressen als udp:// und rtp://</translation>
+    </message>
+    <message>
+        <source>addresses whose host is not an IPv4 address</source>
+        <translation>Adressen, deren Host keine IPv4-Adresse ist</translation>
+    </message>
+    <message>
+        <source>addresses whose port is not a number from 1 to 65535</source>
+        <translation>Adressen, deren Port keine Zahl von 1 bis 65535 ist</translation>
+    </message>
+    <message>
+        <source>this is no text file</source>
+        <translation>dies ist keine Textdatei</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8</source>
+        <translation>der Text ist kein UTF-8</translation>
+    </message>
+    <message>
+        <source>entries without an address</source>
+        <translation>Einträge ohne Adresse</translation>
+    </message>
+    <message>
+        <source>the end of names longer than the record holds</source>
+        <translation>das Ende von Namen, die länger sind, als der Datensatz fasst</translation>
+    </message>
+    <message>
+        <source>rtp:// (the record keeps only the address and port)</source>
+        <translation>rtp:// (der Datensatz speichert nur Adresse und Port)</translation>
+    </message>
+    <message>
+        <source>channels that are not IPTV, with no SAT&gt;IP server named</source>
+        <translation>Sender, die kein IPTV sind, ohne angegebenen SAT&gt;IP-Server</translation>
+    </message>
+    <message>
+        <source>ATSC and stream channels (SAT&gt;IP has no address for them)</source>
+        <translation>ATSC- und Stream-Sender (SAT&gt;IP hat keine Adresse für sie)</translation>
+    </message>
+    <message>
+        <source>satellite names (not in satellites.xml: the root is the orbital position)</source>
+        <translation>Satellitennamen (nicht in satellites.xml: der Root ist die Orbitalposition)</translation>
+    </message>
+    <message>
+        <source>%1 is not a number: &quot;%2&quot;</source>
+        <translation>%1 ist keine Zahl: „%2“</translation>
+    </message>
+    <message>
+        <source>%1 has %2 fields, at least %3 expected</source>
+        <translation>%1 hat %2 Felder, mindestens %3 erwartet</translation>
+    </message>
+    <message>
+        <source>A satellite transponder</source>
+        <translation>Ein Sat-Transponder</translation>
+    </message>
+    <message>
+        <source>FEC 6/7 and others the record has no code for</source>
+        <translation>FEC 6/7 und andere, für die der Datensatz keinen Code hat</translation>
+    </message>
+    <message>
+        <source>A cable transponder</source>
+        <translation>Ein Kabel-Transponder</translation>
+    </message>
+    <message>
+        <source>Cable</source>
+        <translation>Kabel</translation>
+    </message>
+    <message>
+        <source>A terrestrial transponder</source>
+        <translation>Ein terrestrischer Transponder</translation>
+    </message>
+    <message>
+        <source>bandwidths other than 6, 7 and 8 MHz</source>
+        <translation>andere Bandbreiten als 6, 7 und 8 MHz</translation>
+    </message>
+    <message>
+        <source>code rates, transmission mode, guard interval and hierarchy of DVB-T</source>
+        <translation>Coderaten, Übertragungsmodus, Schutzintervall und Hierarchie von DVB-T</translation>
+    </message>
+    <message>
+        <source>Terrestrial</source>
+        <translation>Terrestrisch</translation>
+    </message>
+    <message>
+        <source>a transponder of an unknown kind: &quot;%1&quot;</source>
+        <translation>ein Transponder unbekannter Art: „%1“</translation>
+    </message>
+    <message>
+        <source>providers (services without one have no category)</source>
+        <translation>Anbieter (Sender ohne Anbieter haben keine Kategorie)</translation>
+    </message>
+    <message>
+        <source>this is no lamedb (it does not start with &quot;eDVB services /&quot;)</source>
+        <translation>dies ist keine lamedb (sie beginnt nicht mit „eDVB services /“)</translation>
+    </message>
+    <message>
+        <source>lamedb version %1 is not known; versions 4 and 5 are</source>
+        <translation>lamedb-Version %1 ist unbekannt; bekannt sind die Versionen 4 und 5</translation>
+    </message>
+    <message>
+        <source>the service&apos;s transponder %1:%2:%3 is not in the list</source>
+        <translation>der Transponder %1:%2:%3 des Senders fehlt in der Liste</translation>
+    </message>
+    <message>
+        <source>A transponder line</source>
+        <translation>Eine Transponderzeile</translation>
+    </message>
+    <message>
+        <source>the transponder has no tuning line</source>
+        <translation>dem Transponder fehlt die Zeile mit den Empfangsdaten</translation>
+    </message>
+    <message>
+        <source>A service line</source>
+        <translation>Eine Servicezeile</translation>
+    </message>
+    <message>
+        <source>the service lacks its name or its provider line</source>
+        <translation>dem Sender fehlt die Namens- oder die Anbieterzeile</translation>
+    </message>
+    <message>
+        <source>the transponder has no tuning</source>
+        <translation>dem Transponder fehlen die Empfangsdaten</translation>
+    </message>
+    <message>
+        <source>the service has no name in quotes</source>
+        <translation>der Sender hat keinen Namen in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>a line that is neither transponder (t:) nor service (s:)</source>
+        <translation>eine Zeile, die weder Transponder (t:) noch Sender (s:) ist</translation>
+    </message>
+    <message>
+        <source>a channel line has %1 fields, 13 expected</source>
+        <translation>eine Senderzeile hat %1 Felder, 13 erwartet</translation>
+    </message>
+    <message>
+        <source>the source %1 names no orbital position</source>
+        <translation>die Quelle %1 nennt keine Orbitalposition</translation>
+    </message>
+    <message>
+        <source>channels of sources other than satellite, cable and terrestrial</source>
+        <translation>Sender anderer Quellen als Sat, Kabel und terrestrisch</translation>
+    </message>
+    <message>
+        <source>subtitle PIDs</source>
+        <translation>Untertitel-PIDs</translation>
+    </message>
+</context>
+<context>
+    <name>TExchangeCommands</name>
+    <message>
+        <source>&amp;Only the %1 ticked channels</source>
+        <translation>&amp;Nur die %1 angehakten Sender</translation>
+    </message>
+    <message>
+        <source>File %1 exists! Overwrite?</source>
+        <translation>Die Datei %1 existiert bereits! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Append M3U Playlist</source>
+        <translation>M3U-Wiedergabeliste anhängen</translation>
+    </message>
+    <message>
+        <source>M3U playlist (*.m3u *.m3u8);;All files (*)</source>
+        <translation>M3U-Wiedergabeliste (*.m3u *.m3u8);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Root of the new channels:</source>
+        <translation>&amp;Root der neuen Sender:</translation>
+    </message>
+    <message>
+        <source>Export M3U</source>
+        <translation>M3U exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;SAT&gt;IP server for the other channels:</source>
+        <translation>&amp;SAT&gt;IP-Server für die anderen Sender:</translation>
+    </message>
+    <message>
+        <source>M3U playlist (*.m3u)</source>
+        <translation>M3U-Wiedergabeliste (*.m3u)</translation>
+    </message>
+    <message>
+        <source>Exported: %1 channels.</source>
+        <translation>Exportiert: %1 Sender.</translation>
+    </message>
+    <message>
+        <source>Left out: %1 channels</source>
+        <translation>Ausgelassen: %1 Sender</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Channel list</source>
+        <translation>Kanalliste</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>&amp;Font size (points):</source>
+        <translation>&amp;Schriftgröße (Punkt):</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Exported: %1 channels on %2 pages.</source>
+        <translation>Exportiert: %1 Sender auf %2 Seiten.</translation>
+    </message>
+    <message>
+        <source>Apply CSV</source>
+        <translation>CSV anwenden</translation>
+    </message>
+    <message>
+        <source>CSV file (*.csv *.txt);;All files (*)</source>
+        <translation>CSV-Datei (*.csv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Take the table&apos;s channel &amp;names</source>
+        <translation>&amp;Sendernamen der Tabelle übernehmen</translation>
+    </message>
+    <message>
+        <source>Take the table&apos;s &amp;categories</source>
+        <translation>&amp;Kategorien der Tabelle übernehmen</translation>
+    </message>
+    <message>
+        <source>Take the table&apos;s &amp;roots</source>
+        <translation>&amp;Roots der Tabelle übernehmen</translation>
+    </message>
+    <message>
+        <source>Append Receiver List</source>
+        <translation>Receiver-Liste anhängen</translation>
+    </message>
+    <message>
+        <source>Receiver lists (lamedb channels.conf *.conf);;All files (*)</source>
+        <translation>Receiver-Listen (lamedb channels.conf *.conf);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>TFileOps</name>
     <message>
         <source>Cannot open file &quot;%1&quot;. %2</source>
@@ -1352,6 +1674,46 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>Sorts the checked channels among the places they hold</source>
         <translation>Sortiert die angehakten Sender innerhalb der Plätze, die sie einnehmen</translation>
     </message>
+    <message>
+        <source>Append M3U Playlist...</source>
+        <translation>M3U-Wiedergabeliste anhängen...</translation>
+    </message>
+    <message>
+        <source>Appends the udp:// and rtp:// channels of an M3U playlist, ticked</source>
+        <translation>Hängt die udp://- und rtp://-Sender einer M3U-Wiedergabeliste angehakt an</translation>
+    </message>
+    <message>
+        <source>Append Receiver List...</source>
+        <translation>Receiver-Liste anhängen...</translation>
+    </message>
+    <message>
+        <source>Appends the channels of a satellite receiver&apos;s list (Enigma2 lamedb or VDR channels.conf), ticked</source>
+        <translation>Hängt die Sender der Liste eines Sat-Receivers (Enigma2-lamedb oder VDR-channels.conf) angehakt an</translation>
+    </message>
+    <message>
+        <source>Export M3U...</source>
+        <translation>M3U exportieren...</translation>
+    </message>
+    <message>
+        <source>Writes the channels as an M3U playlist for IPTV and SAT&gt;IP players</source>
+        <translation>Schreibt die Sender als M3U-Wiedergabeliste für IPTV- und SAT&gt;IP-Player</translation>
+    </message>
+    <message>
+        <source>Export PDF...</source>
+        <translation>PDF exportieren...</translation>
+    </message>
+    <message>
+        <source>Writes the channels as a printable PDF table</source>
+        <translation>Schreibt die Sender als druckbare PDF-Tabelle</translation>
+    </message>
+    <message>
+        <source>Apply CSV...</source>
+        <translation>CSV anwenden...</translation>
+    </message>
+    <message>
+        <source>Sorts the list like a table written by Export... and edited in a spreadsheet, and takes its names where you choose</source>
+        <translation>Sortiert die Liste wie eine mit „Exportieren...“ geschriebene und in einer Tabellenkalkulation bearbeitete Tabelle und übernimmt auf Wunsch deren Namen</translation>
+    </message>
 </context>
 <context>
     <name>TMessages</name>
@@ -1408,6 +1770,33 @@ Fehler beim Lesen des Datenstroms</translation>
     <message>
         <source>An audio track&apos;s name does not fit</source>
         <translation>Der Name einer Tonspur passt nicht</translation>
+    </message>
+</context>
+<context>
+    <name>TPdfExport</name>
+    <message>
+        <source>No</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>Root</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -2076,6 +2465,17 @@ Change the name, or choose the code page of your names under Options, Codepage (
     <message>
         <source>Name is too long</source>
         <translation>Der Name ist zu lang</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmExchangeOptions</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 #include "document/UWorkspace.h"
+#include "exchange/UExchangeCommands.h"
 #include "help/About.h"
 #include "help/UMyHelp.h"
 #include "help/UTextInfo.h"
@@ -179,6 +180,13 @@ void TfrmMain::ConnectCommands() {
     fileCommand(cmChanges, &TChannelDocument::CommandChanges);
     c.Connect(cmAppendChecked, [doc] { doc->CommandAppend(true); });
     c.Connect(cmAppendUnchecked, [doc] { doc->CommandAppend(false); });
+    // The exchange commands live as long as the connections that call them.
+    auto exchange = std::make_shared<TExchangeCommands>(*doc, this);
+    c.Connect(cmAppendM3u, [exchange] { exchange->AppendM3u(); });
+    c.Connect(cmExportM3u, [exchange] { exchange->ExportM3u(); });
+    c.Connect(cmExportPdf, [exchange] { exchange->ExportPdf(); });
+    c.Connect(cmApplyCsv, [exchange] { exchange->ApplyCsv(); });
+    c.Connect(cmAppendReceiverList, [exchange] { exchange->AppendReceiverList(); });
     c.Connect(cmExit, [this] { close(); });
     c.Connect(cmUndo, [this] { FUndoHistory->Undo(); });
     c.Connect(cmRedo, [this] { FUndoHistory->Redo(); });

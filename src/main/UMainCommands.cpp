@@ -3,6 +3,8 @@
 #include "icons/UIcons.h"
 #include "ui/UMessages.h"
 
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -92,6 +94,43 @@ const std::vector<TCommandRow> CommandTable = {
      .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Export..."),
      .Hint = QT_TRANSLATE_NOOP("TMainCommands",
                                "Exports the channels as a table (CSV) for spreadsheet programs"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmAppendM3u,
+     .Name = "actAppendM3u",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Append M3U Playlist..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Appends the udp:// and rtp:// channels of an M3U playlist, ticked"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File,
+     .SeparatorBefore = true},
+    {.Id = cmAppendReceiverList,
+     .Name = "actAppendReceiverList",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Append Receiver List..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Appends the channels of a satellite receiver's list (Enigma2 "
+                               "lamedb or VDR channels.conf), ticked"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmExportM3u,
+     .Name = "actExportM3u",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Export M3U..."),
+     .Hint = QT_TRANSLATE_NOOP(
+         "TMainCommands", "Writes the channels as an M3U playlist for IPTV and SAT>IP players"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmExportPdf,
+     .Name = "actExportPdf",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Export PDF..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands", "Writes the channels as a printable PDF table"),
+     .Enabling = E::MainHasNodes,
+     .Menu = M::File},
+    {.Id = cmApplyCsv,
+     .Name = "actApplyCsv",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Apply CSV..."),
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Sorts the list like a table written by Export... and edited in a "
+                               "spreadsheet, and takes its names where you choose"),
      .Enabling = E::MainHasNodes,
      .Menu = M::File},
     {.Id = cmChanges,

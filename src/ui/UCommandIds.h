@@ -13,6 +13,12 @@ enum TCommandId : int {
     cmAppendUnchecked,
     cmApplyOrder,
     cmExport,
+    // Lists from and for other programs and devices.
+    cmAppendM3u,
+    cmExportM3u,
+    cmExportPdf,
+    cmApplyCsv,
+    cmAppendReceiverList,
     cmChanges,
     cmInformation,
     cmExit,

@@ -52,6 +52,11 @@ const QStringList AllCommands = {
     QStringLiteral("actAppendUnchecked"),
     QStringLiteral("actApplyOrder"),
     QStringLiteral("actExport"),
+    QStringLiteral("actAppendM3u"),
+    QStringLiteral("actExportM3u"),
+    QStringLiteral("actExportPdf"),
+    QStringLiteral("actApplyCsv"),
+    QStringLiteral("actAppendReceiverList"),
     QStringLiteral("actChanges"),
     QStringLiteral("actCheckDuplicates"),
     QStringLiteral("actInformation"),
@@ -338,7 +343,9 @@ private Q_SLOTS:
         const QStringList mainNodes = Words("actFileSaveAs actAppendChecked actAppendUnchecked "
                                             "actViewStructure actMakeIPTVXepgReady "
                                             "actRestoreDeleted actApplyOrder actExport actChanges "
-                                            "actCompareWith actReplaceInNames");
+                                            "actCompareWith actReplaceInNames "
+                                            "actAppendM3u actExportM3u actExportPdf actApplyCsv "
+                                            "actAppendReceiverList");
         // A comparison with another list is in force.
         const QStringList compared = Words("actClearComparison actAddMissing actCheckByComparison");
         const QStringList ticked = Words(

@@ -1,6 +1,7 @@
 #include "channels/UChannels.h"
 #include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
+#include "exchange/UExchangeOptions.h"
 #include "help/About.h"
 #include "help/UHelp.h"
 #include "help/UTextInfo.h"
@@ -86,6 +87,15 @@ const std::map<QString, TMakeWindow>& Windows() {
          }},
         {QStringLiteral("frmAddMissing"),
          [](TfrmMain& main) { return std::make_unique<TAddMissingWindow>(main); }},
+        // The options of the exchange commands, with every kind of control they lay out.
+        {QStringLiteral("frmExchangeOptions"),
+         [](TfrmMain& main) {
+             auto options = std::make_unique<TfrmExchangeOptions>(QStringLiteral("Options"), &main);
+             options->AddText("edtTitle", QStringLiteral("&Title:"), QString());
+             options->AddCheck("chbTickedOnly", QStringLiteral("&Only"), true);
+             options->AddNumber("edtFontSize", QStringLiteral("&Font size:"), 6, 28, 10);
+             return options;
+         }},
         {QStringLiteral("frmChecking"),
          [](TfrmMain& main) {
              return std::make_unique<TfrmChecking>(main.SelectionHost(), &main);
@@ -125,6 +135,7 @@ const std::map<QString, QString>& OKButtonNames() {
         {QStringLiteral("frmCheckByComparison"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSortChecked"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCheckDuplicates"), QStringLiteral("btnOK")},
+        {QStringLiteral("frmExchangeOptions"), QStringLiteral("btnOK")},
         {QStringLiteral("frmFolders"), QStringLiteral("btnOK")},
         {QStringLiteral("frmSettings"), QStringLiteral("btnOK")},
         {QStringLiteral("frmCodePage"), QStringLiteral("btnOK")},

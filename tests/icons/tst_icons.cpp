@@ -22,6 +22,7 @@ const char* const kCommands[] = {
     "actOpenDVBViewerFile", "actSaveDVBViewerFile", "actFileOpen", "actFileSaveAs", "actFileSave",
     "actAppendChecked", "actAppendUnchecked", "actApplyOrder", "actExport", "actChanges",
     "actInformation", "actExit", "actCompareWith", "actClearComparison", "actAddMissing",
+    "actAppendM3u", "actExportM3u", "actExportPdf", "actApplyCsv", "actAppendReceiverList",
     // Edit
     "actUndo", "actRedo", "actSearch", "actGoTo", "actToggleBookmark", "actDeleteAllBookmarks",
     "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady", "actReplaceInNames",

@@ -1,0 +1,391 @@
+#include "exchange/UM3u.h"
+
+#include "channels/UChannel.h"
+#include "channels/UChannelRec.h"
+#include "document/UChannelTreeModel.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace M3u {
+
+namespace {
+
+constexpr quint32 DefaultUdpPort = 1234;
+constexpr quint32 DefaultRtpPort = 5004;
+
+bool ParseIPv4(QStringView text, quint32& value) {
+    const auto parts = text.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    value = 0;
+    for (QStringView part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        bool ok = false;
+        const uint number = part.toUInt(&ok);
+        if (!ok || number > 255 || !part.front().isDigit())
+            return false;
+        value = (value << 8) | number;
+    }
+    return true;
+}
+
+QString DottedAddress(quint32 ip) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(ip >> 24)
+        .arg((ip >> 16) & 0xFF)
+        .arg((ip >> 8) & 0xFF)
+        .arg(ip & 0xFF);
+}
+
+bool IsMulticast(quint32 ip) {
+    return (ip >> 28) == 0xE;
+}
+
+// #EXTINF:<duration> key="value" ...,<title>
+struct TExtInf {
+    QString Title;
+    QString TvgName;
+    QString TvgId;
+    QString Group;
+    bool Radio = false;
+};
+
+bool IsTrue(const QString& value) {
+    const QString v = value.trimmed().toLower();
+    return v == u"true" || v == u"1" || v == u"yes" || v == u"radio";
+}
+
+TExtInf ParseExtInf(QStringView line, const QString& fileName, int lineNo) {
+    TExtInf info;
+    qsizetype i = line.indexOf(u':') + 1;
+    // The duration.
+    while (i < line.size() && line[i] != u' ' && line[i] != u',' && line[i] != u'\t')
+        ++i;
+    while (i < line.size() && line[i] != u',') {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        const qsizetype keyStart = i;
+        while (i < line.size() && line[i] != u'=' && line[i] != u',' && !line[i].isSpace())
+            ++i;
+        const QString key = line.mid(keyStart, i - keyStart).toString().toLower();
+        if (i >= line.size() || line[i] != u'=')
+            continue; // a bare word: players ignore it
+        ++i;
+        QString value;
+        if (i < line.size() && line[i] == u'"') {
+            const qsizetype close = line.indexOf(u'"', i + 1);
+            if (close < 0)
+                RaiseImportError(fileName, lineNo,
+                                 TExchange::tr("the value of %1 has no closing quote").arg(key));
+            value = line.mid(i + 1, close - i - 1).toString();
+            i = close + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < line.size() && line[i] != u',' && !line[i].isSpace())
+                ++i;
+            value = line.mid(start, i - start).toString();
+        }
+        if (key == u"tvg-name")
+            info.TvgName = value;
+        else if (key == u"tvg-id")
+            info.TvgId = value;
+        else if (key == u"group-title")
+            info.Group = value;
+        else if (key == u"radio" || key == u"tvg-type")
+            info.Radio = IsTrue(value);
+    }
+    if (i < line.size())
+        info.Title = line.mid(i + 1).trimmed().toString();
+    return info;
+}
+
+// "nid-tid-sid" as Write gives it.
+bool ParseTvgId(const QString& text, quint16& nid, quint16& tid, quint16& sid) {
+    const QStringList parts = text.split(u'-');
+    if (parts.size() != 3)
+        return false;
+    quint16 values[3];
+    for (int k = 0; k < 3; ++k) {
+        bool ok = false;
+        const uint v = parts[k].toUInt(&ok);
+        if (!ok || v > 0xFFFF)
+            return false;
+        values[k] = quint16(v);
+    }
+    nid = values[0];
+    tid = values[1];
+    sid = values[2];
+    return true;
+}
+
+QString AttributeValue(QString text) {
+    text.replace(u'"', u'\'');
+    return text;
+}
+
+QString OneLine(QString text) {
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+} // namespace
+
+QString ParseStreamAddress(const QString& url, TStreamAddress& address) {
+    const qsizetype schemeEnd = url.indexOf(u"://");
+    const QString scheme = schemeEnd > 0 ? url.left(schemeEnd).toLower() : QString();
+    if (scheme == u"http" || scheme == u"https")
+        return TExchange::tr("http(s):// addresses (the viewer's IPTV channels are udp:// or "
+                             "rtp:// streams)");
+    if (scheme != u"udp" && scheme != u"rtp")
+        return TExchange::tr("addresses other than udp:// and rtp://");
+    address = TStreamAddress{};
+    address.Rtp = scheme == u"rtp";
+    QStringView rest = QStringView(url).mid(schemeEnd + 3);
+    QStringView query;
+    const qsizetype q = rest.indexOf(u'?');
+    if (q >= 0) {
+        query = rest.mid(q + 1);
+        rest = rest.left(q);
+    }
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash >= 0)
+        rest = rest.left(slash);
+    const qsizetype at = rest.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QStringView source = rest.left(at);
+        if (!source.isEmpty() && !ParseIPv4(source, address.Source))
+            return TExchange::tr("addresses whose host is not an IPv4 address");
+        rest = rest.mid(at + 1);
+    }
+    // Some players name the sender of a source-specific multicast in the query instead.
+    for (QStringView pair : query.split(u'&')) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq > 0 && (pair.left(eq) == u"source" || pair.left(eq) == u"sources") &&
+            !ParseIPv4(pair.mid(eq + 1), address.Source))
+            return TExchange::tr("addresses whose host is not an IPv4 address");
+    }
+    if (rest.startsWith(u'['))
+        return TExchange::tr("addresses whose host is not an IPv4 address");
+    const qsizetype colon = rest.lastIndexOf(u':');
+    const QStringView host = colon >= 0 ? rest.left(colon) : rest;
+    if (!ParseIPv4(host, address.Address))
+        return TExchange::tr("addresses whose host is not an IPv4 address");
+    if (colon < 0) {
+        address.Port = address.Rtp ? DefaultRtpPort : DefaultUdpPort;
+    } else {
+        bool ok = false;
+        const uint port = rest.mid(colon + 1).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535)
+            return TExchange::tr("addresses whose port is not a number from 1 to 65535");
+        address.Port = port;
+    }
+    return QString();
+}
+
+TImportResult Read(const QByteArray& bytes, const QString& fileName, const QString& root) {
+    TImportResult result;
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    if (data.contains('\0'))
+        RaiseImportError(fileName, int(data.first(data.indexOf('\0')).count('\n')) + 1,
+                         TExchange::tr("this is no text file"));
+
+    std::optional<TExtInf> pending;
+    QString nextGroup; // #EXTGRP: for the next entry
+    int lineNo = 0;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        qsizetype eol = data.indexOf('\n', pos);
+        if (eol < 0)
+            eol = data.size();
+        QByteArrayView raw = data.sliced(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = QString(decoder(raw)).trimmed();
+        if (decoder.hasError())
+            RaiseImportError(fileName, lineNo, TExchange::tr("the text is not UTF-8"));
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'#')) {
+            if (line.startsWith(u"#EXTINF:", Qt::CaseInsensitive)) {
+                if (pending)
+                    result.Skipped.Add(TExchange::tr("entries without an address"));
+                pending = ParseExtInf(line, fileName, lineNo);
+            } else if (line.startsWith(u"#EXTGRP:", Qt::CaseInsensitive)) {
+                nextGroup = line.mid(8).trimmed();
+            }
+            continue; // #EXTM3U and every other directive
+        }
+        TExtInf info = pending.value_or(TExtInf{});
+        pending.reset();
+        if (info.Group.isEmpty())
+            info.Group = nextGroup;
+        nextGroup.clear();
+
+        TStreamAddress address;
+        const QString reason = ParseStreamAddress(line, address);
+        if (!reason.isEmpty()) {
+            result.Skipped.Add(reason);
+            continue;
+        }
+        auto channel = std::make_unique<TChannel>();
+        TTuner& t = channel->Rec.TunerData;
+        t.TunerType = ttIPTV;
+        t.Frequency = address.Address;
+        t.Symbolrate = address.Port;
+        t.LNB_LOF = quint16((address.Source >> 24) | (((address.Source >> 16) & 0xFF) << 8));
+        t.FEC = quint8(address.Source >> 8);
+        t.Polarity = quint8(address.Source);
+        if (!info.Radio)
+            t.Flags |= flVideo;
+        quint16 nid = 0, tid = 0, sid = 0;
+        if (ParseTvgId(info.TvgId, nid, tid, sid)) {
+            t.OriginalNetwork_ID = nid;
+            t.TransportStream_ID = tid;
+            t.Service_ID = sid;
+        }
+        QString name = info.Title;
+        if (name.isEmpty())
+            name = info.TvgName;
+        if (name.isEmpty())
+            name = line;
+        if (SetNamesCut(*channel, root, info.Group, name))
+            result.Dropped.Add(TExchange::tr("the end of names longer than the record holds"));
+        if (address.Rtp)
+            result.Dropped.Add(
+                TExchange::tr("rtp:// (the record keeps only the address and port)"));
+        result.Channels.push_back(std::move(channel));
+    }
+    if (pending)
+        result.Skipped.Add(TExchange::tr("entries without an address"));
+    return result;
+}
+
+QString SatIpBase(const QString& server) {
+    QString base = server.trimmed();
+    if (base.isEmpty())
+        return base;
+    if (!base.contains(u"://"))
+        base.prepend(QStringLiteral("rtsp://"));
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base;
+}
+
+std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
+    const TTuner& t = c.Rec.TunerData;
+    QStringList params;
+    // Frequencies in MHz, with the decimals the record has.
+    const auto mhz = [](quint32 khz) {
+        return khz % 1000 == 0 ? QString::number(khz / 1000)
+                               : QString::number(double(khz) / 1000.0, 'f', 3);
+    };
+    const bool second = c.Modulation2();
+    switch (c.Tuner()) {
+    case ttSatellite: {
+        static const char* const Pol[] = {"h", "v", "l", "r"};
+        static const char* const Fec[] = {"auto", "12", "23", "34", "56",
+                                          "78",   "89", "35", "45", "910"};
+        const quint32 khz = t.Frequency < 1000000 ? t.Frequency * 1000 : t.Frequency;
+        params << QStringLiteral("src=1") << QStringLiteral("freq=") + mhz(khz);
+        if (t.Polarity < 4)
+            params << QStringLiteral("pol=") + QLatin1StringView(Pol[t.Polarity]);
+        params << QStringLiteral("msys=") +
+                      (second ? QStringLiteral("dvbs2") : QStringLiteral("dvbs"));
+        const int modulation = t.SatModulation & smModulationMask;
+        if (modulation == 1)
+            params << QStringLiteral("mtype=qpsk");
+        else if (modulation == 2)
+            params << QStringLiteral("mtype=8psk");
+        params << QStringLiteral("sr=") + QString::number(t.Symbolrate);
+        if (t.FEC > 0 && t.FEC < 10)
+            params << QStringLiteral("fec=") + QLatin1StringView(Fec[t.FEC]);
+        break;
+    }
+    case ttCable: {
+        static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
+        params << QStringLiteral("freq=") + mhz(t.Frequency)
+               << QStringLiteral("msys=") +
+                      (second ? QStringLiteral("dvbc2") : QStringLiteral("dvbc"))
+               << QStringLiteral("sr=") + QString::number(t.Symbolrate);
+        if (t.Polarity > 0 && t.Polarity < 6)
+            params << QStringLiteral("mtype=") + QLatin1StringView(Qam[t.Polarity]);
+        break;
+    }
+    case ttTerrestrial: {
+        static const int Bandwidth[] = {6, 7, 8};
+        params << QStringLiteral("freq=") + mhz(t.Frequency)
+               << QStringLiteral("msys=") +
+                      (second ? QStringLiteral("dvbt2") : QStringLiteral("dvbt"));
+        if (t.Polarity < 3)
+            params << QStringLiteral("bw=") + QString::number(Bandwidth[t.Polarity]);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    QStringList pids{QStringLiteral("0")};
+    for (quint16 pid : {t.PMT_PID, t.Video_PID, t.Audio_PID, t.Teletext_PID, t.PCR_PID})
+        if (pid != 0 && pid < 0x1FFF && !pids.contains(QString::number(pid)))
+            pids << QString::number(pid);
+    params << QStringLiteral("pids=") + pids.join(u',');
+    return base + u'?' + params.join(u'&');
+}
+
+TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
+    TWriteResult result;
+    const QString base = SatIpBase(satIpServer);
+    QString out = QStringLiteral("#EXTM3U\r\n");
+    for (int row = 0; row < tree.TopCount(); ++row) {
+        if (checkedOnly && !tree.IsNodeChecked(row))
+            continue;
+        const TChannel& c = *tree.ChannelAt(row);
+        QString url;
+        if (c.Tuner() == ttIPTV) {
+            const TTuner& t = c.Rec.TunerData;
+            const quint32 source = (quint32(t.LNB_LOF & 0xFF) << 24) |
+                                   (quint32(t.LNB_LOF >> 8) << 16) | (quint32(t.FEC) << 8) |
+                                   t.Polarity;
+            const quint32 ip = c.IPInt();
+            url = QStringLiteral("udp://");
+            if (source != 0)
+                url += DottedAddress(source) + u'@';
+            else if (IsMulticast(ip))
+                url += u'@';
+            url += DottedAddress(ip) + u':' + QString::number(c.IPPort() & 0xFFFF);
+        } else if (base.isEmpty()) {
+            result.Skipped.Add(TExchange::tr("channels that are not IPTV, with no SAT>IP server "
+                                             "named"));
+            continue;
+        } else if (const auto satIp = SatIpUrl(c, base)) {
+            url = *satIp;
+        } else {
+            result.Skipped.Add(TExchange::tr("ATSC and stream channels (SAT>IP has no address "
+                                             "for them)"));
+            continue;
+        }
+        const QString name = OneLine(c.Name());
+        out += QStringLiteral("#EXTINF:-1 tvg-id=\"%1-%2-%3\" tvg-name=\"%4\" group-title=\"%5\"")
+                   .arg(c.NID())
+                   .arg(c.TID())
+                   .arg(c.SID())
+                   .arg(AttributeValue(name), AttributeValue(OneLine(c.Category())));
+        if (!c.IsVideo())
+            out += QStringLiteral(" radio=\"true\"");
+        out += u',' + name + QStringLiteral("\r\n") + url + QStringLiteral("\r\n");
+        ++result.Written;
+    }
+    result.Bytes = out.toUtf8();
+    return result;
+}
+
+} // namespace M3u

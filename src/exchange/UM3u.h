@@ -1,0 +1,53 @@
+#pragma once
+
+// Extended M3U playlists: the IPTV channels of a playlist as channels of the list, and the
+// list as a playlist that IPTV players and SAT>IP clients open.
+
+#include "exchange/UImport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class TChannelTreeModel;
+
+namespace M3u {
+
+// A udp:// or rtp:// address as the viewer's IPTV record holds it.
+struct TStreamAddress {
+    quint32 Address = 0;
+    quint32 Port = 0;
+    // The sender of a source-specific multicast; 0 for none.
+    quint32 Source = 0;
+    bool Rtp = false;
+};
+
+// Why an address is not one the record can hold; empty when it is. Each reason is one
+// line of the report, so addresses that fail alike count together.
+QString ParseStreamAddress(const QString& url, TStreamAddress& address);
+
+// The playlist's IPTV entries as unticked channels under the root given, in file order.
+// Raises EImportError naming the file and line for text that is no playlist.
+TImportResult Read(const QByteArray& bytes, const QString& fileName, const QString& root);
+
+struct TWriteResult {
+    QByteArray Bytes;
+    int Written = 0;
+    // Channels that no address could be written for, by why.
+    TReasonCounts Skipped;
+};
+
+// The tree's main channels (all or the ticked ones) in tree order: IPTV channels with their
+// own address, the others as SAT>IP addresses of the server named ("192.168.1.5", a host
+// with a port, or a whole "http://host:port/" base); without a server those are skipped.
+TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer);
+
+// The SAT>IP address of one channel at the server's base, or nothing for a tuner type
+// SAT>IP has no parameters for.
+std::optional<QString> SatIpUrl(const TChannel& channel, const QString& base);
+// The base of the server's addresses: the text with "rtsp://" in front and "/" after when
+// it names no scheme.
+QString SatIpBase(const QString& server);
+
+} // namespace M3u

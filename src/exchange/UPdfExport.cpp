@@ -1,0 +1,116 @@
+#include "exchange/UPdfExport.h"
+
+#include "channels/UChannel.h"
+#include "channels/UChannelRec.h"
+#include "document/UChannelTreeModel.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+class TPdfTexts {
+    Q_DECLARE_TR_FUNCTIONS(TPdfExport)
+};
+
+QString TunerText(const TChannel& c) {
+    static const std::array<const char*, 6> Names = {"DVB-C", "DVB-S", "DVB-T",
+                                                     "ATSC",  "IPTV",  "Stream"};
+    QString text =
+        c.Tuner() < Names.size() ? QString::fromLatin1(Names[c.Tuner()]) : QStringLiteral("?");
+    if (c.Modulation2() && c.Tuner() <= ttTerrestrial)
+        text += u'2';
+    return text + (c.IsVideo() ? QStringLiteral(" TV") : QStringLiteral(" Radio"));
+}
+
+} // namespace
+
+TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
+                         const TPdfOptions& options) {
+    std::vector<int> rows;
+    for (int row = 0; row < tree.TopCount(); ++row)
+        if (!checkedOnly || tree.IsNodeChecked(row))
+            rows.push_back(row);
+
+    TPdfResult result;
+    result.Channels = int(rows.size());
+    QBuffer buffer(&result.Bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(options.Title);
+    writer.setCreator(QStringLiteral("Orvane"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    const QRectF page = painter.viewport();
+
+    QFont body = painter.font();
+    body.setPointSize(options.FontSize);
+    QFont bold = body;
+    bold.setBold(true);
+    QFont title = bold;
+    title.setPointSize(options.FontSize + 4);
+    const QFontMetricsF bodyMetrics(body, &writer);
+    const QFontMetricsF titleMetrics(title, &writer);
+    const qreal line = bodyMetrics.lineSpacing() * 1.15;
+    const qreal top = titleMetrics.lineSpacing() * 1.5 + line * 1.3;
+    const qreal bottom = page.height() - line * 1.5;
+    const int perPage = qMax(1, int((bottom - top) / line));
+    const int pages = qMax(1, (result.Channels + perPage - 1) / perPage);
+    result.Pages = pages;
+
+    // Number, name, category, root, tuner: shares of the width.
+    const std::array<qreal, 5> shares = {0.08, 0.36, 0.2, 0.2, 0.16};
+    const std::array<QString, 5> headings = {TPdfTexts::tr("No"), TPdfTexts::tr("Name"),
+                                             TPdfTexts::tr("Category"), TPdfTexts::tr("Root"),
+                                             TPdfTexts::tr("Type")};
+    const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
+
+    const auto drawRow = [&](qreal y, const std::array<QString, 5>& cells) {
+        qreal x = 0;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const qreal width = page.width() * shares[k];
+            const QString text = QFontMetricsF(painter.font(), &writer)
+                                     .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
+            painter.drawText(QRectF(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
+            x += width;
+        }
+    };
+
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            writer.newPage();
+        painter.setFont(title);
+        painter.drawText(QRectF(0, 0, page.width(), titleMetrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter, options.Title);
+        painter.setFont(body);
+        painter.drawText(QRectF(0, 0, page.width(), titleMetrics.lineSpacing()),
+                         Qt::AlignRight | Qt::AlignVCenter, date);
+        painter.setFont(bold);
+        const qreal headY = titleMetrics.lineSpacing() * 1.5;
+        drawRow(headY, headings);
+        painter.drawLine(QPointF(0, headY + line), QPointF(page.width(), headY + line));
+        painter.setFont(body);
+        const int first = p * perPage;
+        const int last = qMin(result.Channels, first + perPage);
+        for (int i = first; i < last; ++i) {
+            const int row = rows[size_t(i)];
+            const TChannel& c = *tree.ChannelAt(row);
+            drawRow(top + (i - first) * line,
+                    {QString::number(row), c.Name(), c.Category(), c.Root(), TunerText(c)});
+        }
+        painter.drawText(QRectF(0, bottom, page.width(), line * 1.5), Qt::AlignCenter,
+                         TPdfTexts::tr("Page %1 of %2").arg(p + 1).arg(pages));
+    }
+    painter.end();
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class TChannelTreeModel;
+
+struct TPdfOptions {
+    QString Title;
+    // Points; 10 reads as a printed table does, 16 and above for those who need it larger.
+    int FontSize = 10;
+    QDateTime Date;
+};
+
+struct TPdfResult {
+    QByteArray Bytes;
+    int Pages = 0;
+    int Channels = 0;
+};
+
+// The tree's main channels (all or the ticked ones) as an A4 table, one line per channel
+// with its number in the tree: title and date on every page, "Page n of m" at its foot.
+TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
+                         const TPdfOptions& options);
