@@ -201,6 +201,20 @@ bool IsAllUtf8(const QList<QByteArray>& names) {
     return !names.isEmpty();
 }
 
+// A double-byte page reads almost any byte pairs as characters, and where a pair is not one a
+// system's converter quietly puts a substitute in. Such a page is a candidate only when every
+// name comes back byte for byte from its reading.
+bool IsDoubleByte(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+bool ReadsLosslessly(const QList<QByteArray>& names, int codePage) {
+    for (const QByteArray& name : names)
+        if (EncodeToCodePage(DecodeFromCodePage(name, codePage), codePage) != name)
+            return false;
+    return true;
+}
+
 double Mean(const QList<double>& values) {
     if (values.isEmpty())
         return 0;
@@ -239,6 +253,8 @@ TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCode
     double bestScore = guess.CurrentScore;
     for (int page : GuessableCodePages()) {
         if (utf8 != (page == 65001))
+            continue;
+        if (IsDoubleByte(page) && !ReadsLosslessly(names, page))
             continue;
         if (page == currentCodePage)
             continue;

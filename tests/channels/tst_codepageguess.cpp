@@ -99,6 +99,20 @@ private Q_SLOTS:
         QVERIFY2(guess.CurrentScore > 0.8, qPrintable(QString::number(guess.CurrentScore)));
     }
 
+    // Greek bytes also pair up as Korean or Chinese characters; a list is offered such a page
+    // only when every name reads back byte for byte.
+    void aDoubleByteReadingMustKeepEveryByte() {
+        const QList<QByteArray> greek = Encoded(GreekNames, 1253);
+        bool anyLossy = false;
+        for (int page : {932, 936, 949, 950})
+            if (IsKnownCodePage(page))
+                for (const QByteArray& name : greek)
+                    anyLossy =
+                        anyLossy || EncodeToCodePage(DecodeFromCodePage(name, page), page) != name;
+        QVERIFY(anyLossy);
+        QCOMPARE(GuessNameCodePage(greek, 1252).CodePage, 1253);
+    }
+
     void tooLittleToJudgeGetsNoSuggestion() {
         // Plain ASCII says nothing, and two words are too few to overrule the user's page.
         QList<QByteArray> names = {"Das Erste"_ba, "ZDF"_ba, "arte"_ba};
