@@ -3,7 +3,6 @@
 #include "channels/UChannel.h"
 #include "document/UChannelTreeModel.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -71,6 +70,18 @@ QString NaturalText(const QString& text) {
     return out;
 }
 
+// The text with its accents taken off (é to e, ö to o), so that accented names sort among
+// their plain letters.
+QString WithoutMarks(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (!c.isMark())
+            out += c;
+    return out;
+}
+
 bool IsTextKey(TSortKey key) {
     return key == skName || key == skCategory || key == skRoot;
 }
@@ -104,17 +115,22 @@ bool SortChecked(TChannelTreeModel& tree, TSortKey key, bool descending) {
     std::vector<int> sorted(rows.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     if (IsTextKey(key)) {
-        // One collation key per channel, compared as bytes: a locale-aware compare per pair
-        // would be far too slow for tens of thousands of channels.
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rows.size());
-        for (int row : rows)
-            keys.push_back(collator.sortKey(NaturalText(TextOf(*tree.ChannelAt(row), key))));
-        std::stable_sort(sorted.begin(), sorted.end(), [&keys, descending](int a, int b) {
-            const int order = keys[size_t(a)].compare(keys[size_t(b)]);
+        // One key per channel, compared as text: the letters without their accents, then the
+        // letters as written. The system's collation is not asked: it differs from system to
+        // system (and under Wine gives no usable order), while a list must sort the same
+        // everywhere; a compare per pair through it would also be far too slow.
+        std::vector<QString> bases;
+        std::vector<QString> texts;
+        bases.reserve(rows.size());
+        texts.reserve(rows.size());
+        for (int row : rows) {
+            texts.push_back(NaturalText(TextOf(*tree.ChannelAt(row), key)));
+            bases.push_back(WithoutMarks(texts.back()));
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            int order = bases[size_t(a)].compare(bases[size_t(b)]);
+            if (order == 0)
+                order = texts[size_t(a)].compare(texts[size_t(b)]);
             return descending ? order > 0 : order < 0;
         });
     } else {

@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
         Settings().ChannelColumns = u"ServiceID,Bogus,Group,ServiceID"_s;
-        Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Group:44"_s;
+        Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Group:96"_s;
         F.Close();
         QVERIFY(F.Open());
         QCOMPARE(F.Tree().columnCount(), 3);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(HeaderText(2), u"Group"_s);
         QCOMPARE(View()->header()->sectionSize(0), 250);
         QCOMPARE(View()->header()->sectionSize(1), 77);
-        QCOMPARE(View()->header()->sectionSize(2), 44);
+        QCOMPARE(View()->header()->sectionSize(2), 96);
 
         // A width the user drags is what the settings keep.
         View()->header()->resizeSection(1, 123);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(Settings().ChannelColumns, u"ServiceID,Group"_s);
         QVERIFY2(Settings().ChannelColumnWidths.contains(u"ServiceID:123"_s),
                  qPrintable(Settings().ChannelColumnWidths));
-        QVERIFY(Settings().ChannelColumnWidths.contains(u"Group:44"_s));
+        QVERIFY(Settings().ChannelColumnWidths.contains(u"Group:96"_s));
     }
 };
 
