@@ -27,6 +27,16 @@ constexpr double MinimumGain = 0.1;
 constexpr double MinimumGainOnDifferingWords = 0.3;
 constexpr double MinimumSuggestedScore = 0.8;
 
+bool HasByteBeyondAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+}
+
+// Every byte a name field holds, its text and whatever follows it (the overflow of a long
+// name lives there).
+QByteArrayView FieldBytes(const ShortString25& field) {
+    return QByteArrayView(reinterpret_cast<const char*>(field.Chars), sizeof field.Chars);
+}
+
 enum class TScript { None, Latin, Greek, Cyrillic, Hebrew, Arabic, Thai, Cjk, Other };
 
 TScript ScriptOf(QChar c) {
@@ -183,7 +193,7 @@ QList<double> WordScores(const QList<QByteArray>& names, int codePage) {
         close(text.size());
         if (nameWords > 0)
             scores.append(nameTotal / nameWords);
-        else if (std::any_of(name.begin(), name.end(), [](char b) { return quint8(b) >= 0x80; }))
+        else if (HasByteBeyondAscii(name))
             scores.append(0); // bytes beyond ASCII that read as no word at all
     }
     return scores;
@@ -295,13 +305,17 @@ TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCode
 QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
     QList<QByteArray> names;
     QSet<QByteArray> seen;
-    const auto beyond = [](const QByteArray& bytes) {
-        return std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
-    };
     for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
         const TChannel& channel = *channels.Channel(i);
+        // Most channels of most lists are plain ASCII: their three fields are looked at in
+        // place, and only a channel with a byte beyond ASCII somewhere has its names copied.
+        const TChannelRec& rec = channel.Rec;
+        if (!HasByteBeyondAscii(FieldBytes(rec.ChannelName)) &&
+            !HasByteBeyondAscii(FieldBytes(rec.Category)) &&
+            !HasByteBeyondAscii(FieldBytes(rec.Root)))
+            continue;
         for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
-            if (beyond(bytes) && !seen.contains(bytes)) {
+            if (HasByteBeyondAscii(bytes) && !seen.contains(bytes)) {
                 seen.insert(bytes);
                 names.append(std::move(bytes));
             }
