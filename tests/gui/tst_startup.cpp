@@ -101,8 +101,11 @@ public:
     bool Show() {
         if (QGuiApplication::platformName() == u"windows") {
             FProgram.start(u"notepad.exe"_s, QStringList());
-            return FProgram.waitForStarted() &&
-                   QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 10000);
+            const auto notOurs = [] { return QApplication::activeWindow() == nullptr; };
+            // Notepad may take the foreground more than once while it starts; on a loaded
+            // machine a late grab came after the running program had come forward.
+            return FProgram.waitForStarted() && QTest::qWaitFor(notOurs, 10000) &&
+                   (QTest::qWait(1500), notOurs());
         }
         FWidget.setWindowTitle(u"Another program"_s);
         FWidget.resize(200, 100);
@@ -199,7 +202,7 @@ private Q_SLOTS:
             QVERIFY(second.waitForStarted());
             QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
             QCOMPARE(second.exitCode(), 0);
-            QTRY_VERIFY(QApplication::activeWindow() == expected);
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == expected, 15000);
             QVERIFY(!expected->isMinimized());
         };
 
