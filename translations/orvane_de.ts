@@ -532,6 +532,10 @@ Exportiert: %1 Sender.</translation>
         <source>File %1 exists! Overwrite?</source>
         <translation>Die Datei %1 existiert bereits! Überschreiben?</translation>
     </message>
+    <message>
+        <source>You may not change this file or its folder. Use &quot;Save As...&quot; to save the list elsewhere.</source>
+        <translation>Sie dürfen diese Datei oder ihren Ordner nicht ändern. Speichern Sie die Kanalliste mit „Speichern unter...“ an einem anderen Ort.</translation>
+    </message>
 </context>
 <context>
     <name>TChannelProperties</name>
@@ -737,6 +741,14 @@ Fehler beim Lesen des Datenstroms</translation>
     <message>
         <source>List range out of bounds (%1, %2 of %3)</source>
         <translation>Listenbereich außerhalb des gültigen Bereichs (%1, %2 von %3)</translation>
+    </message>
+    <message>
+        <source>%1 holds no channels.</source>
+        <translation>%1 enthält keine Sender.</translation>
+    </message>
+    <message>
+        <source>%1 is not a DVBViewer channel list.</source>
+        <translation>%1 ist keine DVBViewer-Kanalliste.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qsizetype DefaultRecordsPerPiece = 4096;
@@ -26,9 +28,14 @@ QString HeaderID(const THeader& header) {
 // reader's own text.
 enum class TShortness { Empty, InHeader, InRecord };
 
+// The file as the messages name it.
+QString ShownName(const QString& fileName) {
+    return fileName.isEmpty() ? QCoreApplication::translate("TChannels", "The file")
+                              : u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+
 [[noreturn]] void RaiseStreamReadError(const QString& fileName, TShortness shortness) {
-    const QString name = fileName.isEmpty() ? QCoreApplication::translate("TChannels", "The file")
-                                            : u'"' + QDir::toNativeSeparators(fileName) + u'"';
+    const QString name = ShownName(fileName);
     QString what;
     switch (shortness) {
     case TShortness::Empty:
@@ -50,6 +57,13 @@ enum class TShortness { Empty, InHeader, InRecord };
 
 TShortness HeaderShortness(qint64 size) {
     return size == 0 ? TShortness::Empty : TShortness::InHeader;
+}
+
+// A file with a header and no record: the plain words first, then the reader's own text.
+[[noreturn]] void RaiseNoChannels(const QString& fileName) {
+    throw EChannelException(
+        QCoreApplication::translate("TChannels", "%1 holds no channels.").arg(ShownName(fileName)) +
+        u"\r\n"_s + QCoreApplication::translate("TChannels", "No Channels in file"));
 }
 
 } // namespace
@@ -103,11 +117,14 @@ void TChannels::AddFromBytesAsDeleted(const QByteArray& image, const QString& Fi
     ReadImage(image, FileName, TReadMode::Deleted, false);
 }
 
-void TChannels::CheckHeader(const THeader& header, TReadMode mode) {
+void TChannels::CheckHeader(const THeader& header, TReadMode mode, const QString& FileName) {
     if (mode == TReadMode::List)
         FHeader = header;
     if (mode != TReadMode::Deleted && HeaderID(header) != QLatin1String(ChannelFileID))
         throw EChannelException(
+            QCoreApplication::translate("TChannels", "%1 is not a DVBViewer channel list.")
+                .arg(ShownName(FileName)) +
+            u"\r\n"_s +
             QCoreApplication::translate("TChannels", "Wrong File ID: %1, correct is: B2C2")
                 .arg(HeaderID(header)));
 }
@@ -136,11 +153,11 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
         RaiseStreamReadError(FileName, HeaderShortness(image.size()));
     THeader header;
     std::memcpy(&header, image.constData(), HeaderSize);
-    CheckHeader(header, mode);
+    CheckHeader(header, mode, FileName);
 
     const qsizetype complete = (image.size() - HeaderSize) / ChannelRecSize;
     if (complete == 0 && image.size() == HeaderSize && mode != TReadMode::Deleted)
-        throw EChannelException(QCoreApplication::translate("TChannels", "No Channels in file"));
+        RaiseNoChannels(FileName);
 
     FChannels.reserve(FChannels.size() + size_t(complete));
     bool seenMain = false;
@@ -182,7 +199,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
             RaiseStreamReadError(FileName, HeaderShortness(headerBytes));
         THeader header;
         std::memcpy(&header, piece.constData(), HeaderSize);
-        CheckHeader(header, mode);
+        CheckHeader(header, mode, FileName);
         const qint64 expected = (file.size() - HeaderSize) / ChannelRecSize;
         FChannels.reserve(FChannels.size() + size_t(std::max<qint64>(expected, 0)));
 
@@ -205,8 +222,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
                 break;
         }
         if (records == 0 && rest == 0 && mode != TReadMode::Deleted)
-            throw EChannelException(
-                QCoreApplication::translate("TChannels", "No Channels in file"));
+            RaiseNoChannels(FileName);
         if (rest != 0)
             RaiseStreamReadError(FileName, TShortness::InRecord);
     } catch (const EReadError&) {

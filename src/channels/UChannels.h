@@ -91,7 +91,7 @@ private:
     void ReadImage(const QByteArray& image, const QString& FileName, TReadMode mode,
                    bool AsChecked);
     void ReadFile(const QString& FileName, TReadMode mode, bool AsChecked);
-    void CheckHeader(const THeader& header, TReadMode mode);
+    void CheckHeader(const THeader& header, TReadMode mode, const QString& FileName);
     // seenMain: whether a main channel came before in the same file; an audio track before
     // any is an orphan.
     void AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked,

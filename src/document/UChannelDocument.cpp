@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString DialogFilter() {
@@ -545,7 +547,15 @@ void TChannelDocument::CommandFileSave() {
         CommandFileSaveAs();
         return;
     }
-    SaveChannelList(FFileName, Settings().DoInfoFileSaved);
+    try {
+        SaveChannelList(FFileName, Settings().DoInfoFileSaved);
+    } catch (EOrvaneError& e) {
+        // The list is unchanged in memory; another place is the way on.
+        if (e.AccessDenied())
+            e.AppendToMessage(u"\r\n"_s + tr("You may not change this file or its folder. "
+                                             "Use \"Save As...\" to save the list elsewhere."));
+        throw;
+    }
 }
 
 void TChannelDocument::CommandFileSaveAs() {

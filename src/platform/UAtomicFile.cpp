@@ -17,6 +17,7 @@
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -55,9 +56,25 @@ QString Quoted(const QString& fileName) {
     return u'"' + QDir::toNativeSeparators(fileName) + u'"';
 }
 
-[[noreturn]] void RaiseCreateError(const QString& fileName, const QString& reason) {
-    throw EFCreateError(QCoreApplication::translate("TAtomicFile", "Cannot create file %1. %2")
+[[noreturn]] void RaiseCreateError(const QString& fileName, const QString& reason,
+                                   bool accessDenied = false) {
+    EFCreateError error(QCoreApplication::translate("TAtomicFile", "Cannot create file %1. %2")
                             .arg(Quoted(fileName), reason));
+    if (accessDenied)
+        error.SetAccessDenied();
+    throw error;
+}
+
+// Whether the last failed open or create was refused for lack of rights, asked right after
+// the failure, before another call changes the answer.
+bool LastFailureWasAccessDenied() {
+#ifdef Q_OS_WIN
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || errno == EACCES ||
+           errno == EPERM;
+#else
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+#endif
 }
 
 [[noreturn]] void RaiseWriteError(const QString& fileName, const QString& reason) {
@@ -136,10 +153,12 @@ public:
         const QString stem = target.absoluteDir().filePath(u'.' + target.fileName() + u'.');
         for (int attempt = 0; attempt < 100; ++attempt) {
             FFile.setFileName(stem + RandomTag() + QStringLiteral(".tmp"));
+            errno = 0;
             if (FFile.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
                 FCreated = FFile.fileName();
                 return true;
             }
+            FAccessDenied = LastFailureWasAccessDenied();
             // Only a name that is taken is worth another try.
             if (!QFileInfo(FFile.fileName()).exists())
                 return false;
@@ -148,6 +167,7 @@ public:
     }
     QFile& File() { return FFile; }
     QString FileName() const { return FFile.fileName(); }
+    bool AccessDenied() const { return FAccessDenied; }
     void Keep() { FKept = true; }
 
 private:
@@ -164,6 +184,7 @@ private:
     QFile FFile;
     QString FCreated;
     bool FKept = false;
+    bool FAccessDenied = false;
 };
 
 } // namespace
@@ -203,7 +224,8 @@ TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFi
     if (target.isSymLink())
         target = QFileInfo(target.symLinkTarget());
     if (target.exists() && (target.isDir() || !target.isWritable()))
-        RaiseCreateError(fileName, QCoreApplication::translate("TAtomicFile", "Access denied."));
+        RaiseCreateError(fileName, QCoreApplication::translate("TAtomicFile", "Access denied."),
+                         !target.isDir());
     FTarget = target.absoluteFilePath();
 
     // The temporary file stands beside the target, so the final rename stays on one file
@@ -212,7 +234,7 @@ TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFi
     ReportFileStep("stage", fileName);
     if (!temp.Open(target)) {
         TakeSeamFault();
-        RaiseCreateError(fileName, temp.File().errorString());
+        RaiseCreateError(fileName, temp.File().errorString(), temp.AccessDenied());
     }
     // A file that is replaced keeps its mode; a new one keeps the mode it was made with.
     if (target.exists())
@@ -260,7 +282,10 @@ void TStagedFile::Commit() {
     if (CommitsBeforeFailure >= 0)
         --CommitsBeforeFailure;
     if (error)
-        RaiseCreateError(FFileName, QString::fromStdString(error.message()));
+        RaiseCreateError(FFileName, QString::fromStdString(error.message()),
+                         error == std::errc::permission_denied ||
+                             error == std::errc::operation_not_permitted ||
+                             error == std::errc::read_only_file_system);
     FCommitted = true;
     ReportFileStep("renamed", FFileName);
 }

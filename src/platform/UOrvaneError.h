@@ -14,9 +14,19 @@ public:
     virtual QString ClassName() const { return QStringLiteral("EOrvaneError"); }
     const char* what() const noexcept override;
 
+    // Set where the system refused for lack of rights: a caller may then point to a way
+    // around it before the error reaches the user.
+    bool AccessDenied() const { return FAccessDenied; }
+    void SetAccessDenied() { FAccessDenied = true; }
+    void AppendToMessage(const QString& text) {
+        FMessage += text;
+        FWhat.clear();
+    }
+
 private:
     QString FMessage;
     mutable QByteArray FWhat;
+    bool FAccessDenied = false;
 };
 
 #define ORVANE_DECLARE_ERROR(Name, Base)                                                           \

@@ -145,6 +145,30 @@ void TestAtomicFile::readOnlyTargetIsACreateError() {
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         if (entries != QStringList{u"locked.dat"_s})
             return u"left beside it: "_s + entries.join(u", "_s);
+        // A refusal for lack of rights says so, on the file and on a folder that takes no
+        // new file, so that a save can point the user to another place.
+        enum class TOutcome { Written, Denied, OtherError };
+        const auto writing = [](const QString& target) {
+            try {
+                WriteFileAtomically(target, "new");
+            } catch (const EOrvaneError& e) {
+                return e.AccessDenied() ? TOutcome::Denied : TOutcome::OtherError;
+            }
+            return TOutcome::Written;
+        };
+        if (writing(file) != TOutcome::Denied)
+            return u"the read-only file's refusal is not marked as lack of rights"_s;
+        if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner))
+            return u"the folder could not be made read-only"_s;
+        const TOutcome inFolder = writing(folder + u"/new.dat"_s);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#ifdef Q_OS_WIN
+        // Windows keeps no such mark for a folder: the new file is simply written there.
+        if (inFolder == TOutcome::Written)
+            return {};
+#endif
+        if (inFolder != TOutcome::Denied)
+            return u"the read-only folder's refusal is not marked as lack of rights"_s;
         return {};
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

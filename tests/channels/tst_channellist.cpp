@@ -136,7 +136,13 @@ void TestChannelList::malformedFiles_data() {
                              u"header.\r\nStream read error"_s;
     const QString inRecord = u"EReadError: \"%FILE%\" is cut short: its last channel record is "
                              u"incomplete.\r\nStream read error"_s;
-    const QString noChannels = u"EChannelException: No Channels in file"_s;
+    const QString noChannels =
+        u"EChannelException: \"%FILE%\" holds no channels.\r\nNo Channels in file"_s;
+    const auto wrongID = [](const QString& id) -> QString {
+        return u"EChannelException: \"%FILE%\" is not a DVBViewer channel list.\r\nWrong File "
+               u"ID: "_s +
+               id + u", correct is: B2C2"_s;
+    };
     const QByteArray good = MakeChannelHeader();
     const QByteArray three = MakeChannelFile({Main("A"), Main("B"), Main("C")});
 
@@ -144,17 +150,12 @@ void TestChannelList::malformedFiles_data() {
     QTest::newRow("short header") << good.left(6) << inHeader << inHeader << inHeader << 0;
     QTest::newRow("header only") << good << noChannels << noChannels << QString() << 0;
     QTest::newRow("ID B2C3") << MakeChannelFile({Main("A")}, MakeChannelHeader("B2C3"))
-                             << u"EChannelException: Wrong File ID: B2C3, correct is: B2C2"_s
-                             << u"EChannelException: Wrong File ID: B2C3, correct is: B2C2"_s
-                             << QString() << 0;
+                             << wrongID(u"B2C3"_s) << wrongID(u"B2C3"_s) << QString() << 0;
     QTest::newRow("ID B2 and zeros")
         << MakeChannelFile({Main("A")}, MakeChannelHeader(QByteArray("B2\0\0", 4)))
-        << u"EChannelException: Wrong File ID: B2, correct is: B2C2"_s
-        << u"EChannelException: Wrong File ID: B2, correct is: B2C2"_s << QString() << 0;
-    QTest::newRow("ID in lower case")
-        << MakeChannelFile({Main("A")}, MakeChannelHeader("b2c2"))
-        << u"EChannelException: Wrong File ID: b2c2, correct is: B2C2"_s
-        << u"EChannelException: Wrong File ID: b2c2, correct is: B2C2"_s << QString() << 0;
+        << wrongID(u"B2"_s) << wrongID(u"B2"_s) << QString() << 0;
+    QTest::newRow("ID in lower case") << MakeChannelFile({Main("A")}, MakeChannelHeader("b2c2"))
+                                      << wrongID(u"b2c2"_s) << wrongID(u"b2c2"_s) << QString() << 0;
     QTest::newRow("truncated last record")
         << three + QByteArray(50, 'x') << inRecord << inRecord << inRecord << 3;
     QTest::newRow("one incomplete record")
@@ -291,7 +292,8 @@ void TestChannelList::appendKeepsTheListsHeader() {
                  list.AppendFromBytes(MakeChannelFile({Main("C")}, MakeChannelHeader("B2C3")),
                                       u"z"_s, true);
              }),
-             u"EChannelException: Wrong File ID: B2C3, correct is: B2C2"_s);
+             u"EChannelException: \"z\" is not a DVBViewer channel list.\r\nWrong File ID: B2C3, "
+             u"correct is: B2C2"_s);
     QCOMPARE(list.Count(), 3);
 }
 

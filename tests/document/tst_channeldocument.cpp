@@ -573,8 +573,13 @@ private Q_SLOTS:
             doc.CommandFileOpen();
             QFAIL("the file was accepted");
         } catch (const EOrvaneError& e) {
-            if (!message.isEmpty())
-                QCOMPARE(e.Message(), message);
+            // What is wrong in plain words, naming the file, then the reader's own text.
+            if (!message.isEmpty()) {
+                QVERIFY2(e.Message().startsWith(u'"' + QDir::toNativeSeparators(bad) + u'"'),
+                         qPrintable(e.Message()));
+                QVERIFY2(e.Message().endsWith(QStringLiteral("\r\n") + message),
+                         qPrintable(e.Message()));
+            }
         }
         QCOMPARE(TDialogSeam::ShownTexts(),
                  QStringList({QStringLiteral("Changes are not saved!!! Load anyway?")}));
@@ -605,12 +610,41 @@ private Q_SLOTS:
             QFAIL("the failed write was reported as success");
         } catch (const EWriteError& e) {
             QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+            // Another place would not help a full disk.
+            QVERIFY2(!e.Message().contains(QStringLiteral("Save As")), qPrintable(e.Message()));
         }
         QCOMPARE(ReadWholeFile(path), before);
         QVERIFY(doc.IsModified());
         QVERIFY(TDialogSeam::Shown().empty());
         // No temporary file is left beside the list.
         QCOMPARE(QDir(F.WorkFolder()).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
+    }
+
+    // The system refuses the save for lack of rights: the message names the file and points
+    // to Save As, and the list stays unsaved in memory.
+    void saveRefusedForRightsSuggestsSaveAs() {
+        const QString path = F.Work(QStringLiteral("L.dat"));
+        QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2)})));
+        const QByteArray before = ReadWholeFile(path);
+        TChannelDocument doc(FPrompt);
+        doc.LoadChannelList(path);
+        doc.Tree().ChannelAt(0)->SetName(QStringLiteral("Changed"));
+        doc.SetModified(true);
+
+        SetCommitFailure(0);
+        try {
+            doc.CommandFileSave();
+            QFAIL("the refused save was reported as success");
+        } catch (const EFCreateError& e) {
+            QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+            QVERIFY2(e.Message().endsWith(
+                         QStringLiteral("Use \"Save As...\" to save the list elsewhere.")),
+                     qPrintable(e.Message()));
+        }
+        SetCommitFailure(-1);
+        QCOMPARE(ReadWholeFile(path), before);
+        QVERIFY(doc.IsModified());
+        QCOMPARE(doc.Tree().ChannelAt(0)->Name(), QStringLiteral("Changed"));
     }
 
     // The deleted channels cannot be written: the list file keeps its old bytes too, the
