@@ -32,7 +32,37 @@ QString TunerText(const TChannel& c) {
     return text + (c.IsVideo() ? QStringLiteral(" TV") : QStringLiteral(" Radio"));
 }
 
+// The tree's shown columns that the fixed ones do not already hold, as model columns.
+std::vector<int> ExtraColumns(const TChannelTreeModel& tree) {
+    std::vector<int> extra;
+    const std::vector<TChannelColumn>& shown = tree.Columns();
+    for (size_t k = 0; k < shown.size(); ++k)
+        if (shown[k] != ccName && shown[k] != ccCategory && shown[k] != ccRoot &&
+            shown[k] != ccTunerType)
+            extra.push_back(int(k) + 1);
+    return extra;
+}
+
+// Columns that turn the page: more than this many beside the fixed ones.
+constexpr size_t UprightExtraColumns = 2;
+
 } // namespace
+
+QStringList PdfHeadings(const TChannelTreeModel& tree) {
+    QStringList headings = {TPdfTexts::tr("No"), TPdfTexts::tr("Name"), TPdfTexts::tr("Category"),
+                            TPdfTexts::tr("Root"), TPdfTexts::tr("Type")};
+    for (const int column : ExtraColumns(tree))
+        headings << tree.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return headings;
+}
+
+QStringList PdfCells(const TChannelTreeModel& tree, int row) {
+    const TChannel& c = *tree.ChannelAt(row);
+    QStringList cells = {QString::number(row), c.Name(), c.Category(), c.Root(), TunerText(c)};
+    for (const int column : ExtraColumns(tree))
+        cells << tree.data(tree.index(row, column), Qt::DisplayRole).toString();
+    return cells;
+}
 
 TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
                          const TPdfOptions& options) {
@@ -48,7 +78,10 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
     QPdfWriter writer(&buffer);
     writer.setTitle(options.Title);
     writer.setCreator(QStringLiteral("Orvane"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    const size_t extraColumns = ExtraColumns(tree).size();
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     extraColumns > UprightExtraColumns ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QPainter painter(&writer);
     const QRectF page = painter.viewport();
@@ -68,17 +101,21 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
     const int pages = qMax(1, (result.Channels + perPage - 1) / perPage);
     result.Pages = pages;
 
-    // Number, name, category, root, tuner: shares of the width.
-    const std::array<qreal, 5> shares = {0.08, 0.36, 0.2, 0.2, 0.16};
-    const std::array<QString, 5> headings = {TPdfTexts::tr("No"), TPdfTexts::tr("Name"),
-                                             TPdfTexts::tr("Category"), TPdfTexts::tr("Root"),
-                                             TPdfTexts::tr("Type")};
+    // Number, name, category, root, tuner, then the shown columns: shares of the width.
+    const QStringList headings = PdfHeadings(tree);
+    std::vector<qreal> shares = {0.6, 3.0, 1.6, 1.6, 1.3};
+    shares.resize(size_t(headings.size()), 1.2);
+    qreal total = 0;
+    for (const qreal share : shares)
+        total += share;
+    for (qreal& share : shares)
+        share /= total;
     const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
 
-    const auto drawRow = [&](qreal y, const std::array<QString, 5>& cells) {
+    const auto drawRow = [&](qreal y, const QStringList& cells) {
         qreal x = 0;
-        for (size_t k = 0; k < cells.size(); ++k) {
-            const qreal width = page.width() * shares[k];
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const qreal width = page.width() * shares[size_t(k)];
             const QString text = QFontMetricsF(painter.font(), &writer)
                                      .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
             painter.drawText(QRectF(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -103,10 +140,7 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
         const int first = p * perPage;
         const int last = qMin(result.Channels, first + perPage);
         for (int i = first; i < last; ++i) {
-            const int row = rows[size_t(i)];
-            const TChannel& c = *tree.ChannelAt(row);
-            drawRow(top + (i - first) * line,
-                    {QString::number(row), c.Name(), c.Category(), c.Root(), TunerText(c)});
+            drawRow(top + (i - first) * line, PdfCells(tree, rows[size_t(i)]));
         }
         painter.drawText(QRectF(0, bottom, page.width(), line * 1.5), Qt::AlignCenter,
                          TPdfTexts::tr("Page %1 of %2").arg(p + 1).arg(pages));

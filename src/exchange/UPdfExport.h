@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class TChannelTreeModel;
 
@@ -19,7 +20,13 @@ struct TPdfResult {
     int Channels = 0;
 };
 
+// The table's headings and one main channel's cells: number, name, category, root and type,
+// then the columns the tree shows beside them, as it shows them.
+QStringList PdfHeadings(const TChannelTreeModel& tree);
+QStringList PdfCells(const TChannelTreeModel& tree, int row);
+
 // The tree's main channels (all or the ticked ones) as an A4 table, one line per channel
 // with its number in the tree: title and date on every page, "Page n of m" at its foot.
+// Turned to landscape when the shown columns would not fit upright.
 TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
                          const TPdfOptions& options);

@@ -114,6 +114,35 @@ private Q_SLOTS:
         QCOMPARE(one.Pages, 1);
         QCOMPARE(PageCount(one.Bytes), 1);
     }
+
+    // The columns the tree shows join the fixed ones, as the tree shows them, each once;
+    // beyond two of them the page turns to landscape.
+    void shownColumnsJoinTheTable() {
+        QVERIFY(F.Load(F.Path(), Channels(3)));
+        TPdfOptions options;
+        options.Title = u"Liste"_s;
+        const QByteArray upright = ChannelsAsPdf(F.Tree(), false, options).Bytes;
+
+        F.Tree().SetColumns({ccServiceID, ccName, ccCategory});
+        QCOMPARE(PdfHeadings(F.Tree()),
+                 QStringList({u"No"_s, u"Name"_s, u"Category"_s, u"Root"_s, u"Type"_s,
+                              ChannelColumnCaption(ccServiceID)}));
+        const QStringList cells = PdfCells(F.Tree(), 1);
+        QCOMPARE(cells.size(), 6);
+        QCOMPARE(cells.mid(0, 2), QStringList({u"1"_s, u"Channel 1"_s}));
+        QCOMPARE(cells[5], u"2"_s);
+        QCOMPARE(cells[5], F.Tree().data(F.Tree().index(1, 1)).toString());
+
+        F.Tree().SetColumns({ccServiceID, ccFrequency, ccEncrypted});
+        QCOMPARE(PdfHeadings(F.Tree()).size(), 8);
+        const QByteArray turned = ChannelsAsPdf(F.Tree(), false, options).Bytes;
+        const QRegularExpression box(u"/MediaBox \\[0 0 (\\d+)[.\\d]* (\\d+)"_s);
+        const auto match = box.match(QString::fromLatin1(upright));
+        const auto turnedMatch = box.match(QString::fromLatin1(turned));
+        QVERIFY(match.hasMatch() && turnedMatch.hasMatch());
+        QVERIFY(match.captured(1).toInt() < match.captured(2).toInt());
+        QVERIFY(turnedMatch.captured(1).toInt() > turnedMatch.captured(2).toInt());
+    }
 };
 
 QTEST_MAIN(TestPdfExport)
