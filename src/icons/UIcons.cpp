@@ -43,6 +43,7 @@ const char* const CommandPictures[] = {
     "ClearComparison",
     "Codepage",
     "CollapseTreeView",
+    "Columns",
     "CompareWith",
     "DefaultAudioTrack",
     "DeleteAllBookmarks",

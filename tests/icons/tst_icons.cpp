@@ -28,7 +28,7 @@ const char* const kCommands[] = {
     "actRestoreDeleted", "actMakeManHappy", "actMakeIPTVXepgReady", "actReplaceInNames",
     // View
     "actNoPath", "actSmallPath", "actFullPath", "actViewStructure", "actViewChannelInfo",
-    "actShowChannelNumbers", "actViewChecking", "actViewGoTo",
+    "actShowChannelNumbers", "actViewChecking", "actViewGoTo", "actColumns",
     // Check/Uncheck
     "actChecking", "actCheckingByCategoryAndRoot", "actCheckDuplicates", "actUncheckAll",
     "actCheckAll", "actInvertChecking", "actCheckByComparison",
