@@ -1845,6 +1845,14 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>Replace in Names</source>
         <translation>In Namen ersetzen</translation>
     </message>
+    <message>
+        <source>Sort Checked by %1, Descending</source>
+        <translation>Angehakte nach %1 sortieren, absteigend</translation>
+    </message>
+    <message>
+        <source>Sort Checked by %1, Ascending</source>
+        <translation>Angehakte nach %1 sortieren, aufsteigend</translation>
+    </message>
 </context>
 <context>
     <name>TRtfDocument</name>

@@ -156,3 +156,26 @@ bool SortChecked(TChannelTreeModel& tree, TSortKey key, bool descending) {
         tree.ApplyOrder(order);
     return changed;
 }
+
+std::optional<TSortKey> SortKeyOfColumn(TChannelColumn column) {
+    switch (column) {
+    case ccName:
+        return skName;
+    case ccCategory:
+        return skCategory;
+    case ccRoot:
+        return skRoot;
+    case ccTunerType:
+        return skTunerType;
+    case ccFrequency:
+        return skFrequency;
+    case ccServiceID:
+        return skServiceId;
+    case ccEncrypted:
+        return skEncryption;
+    case ccTVRadio:
+        return skTvBeforeRadio;
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "channels/UChannelColumns.h"
+
 #include <QString>
+
+#include <optional>
 
 class TChannelTreeModel;
 
@@ -26,3 +30,6 @@ QString SortKeyName(TSortKey key);
 // audio tracks go with their channel. Equal keys keep their order, also descending.
 // Returns whether the order changed.
 bool SortChecked(TChannelTreeModel& tree, TSortKey key, bool descending);
+
+// The key that sorts by what a column of the tree shows; none for a column without one.
+std::optional<TSortKey> SortKeyOfColumn(TChannelColumn column);

@@ -48,6 +48,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     ConnectEditCommands();
     FRescan = new TRescanCommands(*FDocument, *FWorkspace, *statusBar(), this);
     FRescan->Connect(*FCommands);
+    FRescan->ConnectHeader(*tvChannels->header());
     connect(FRescan, &TRescanCommands::ComparisonChanged, this, &TfrmMain::UpdateActions);
     connect(FRescan, &TRescanCommands::TicksChanged, this, [this] {
         FSelectionHost->UpdateGoToWindow();

@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 
 TRescanCommands::TRescanCommands(TChannelDocument& document, TWorkspace& workspace, QStatusBar& bar,
@@ -146,13 +148,52 @@ void TRescanCommands::SortChecked() {
     TfrmSortChecked window(tree.CheckedCount(), FWindow);
     if (window.exec() != QDialog::Accepted)
         return;
+    SortCheckedBy(window.Key(), window.Descending());
+}
+
+void TRescanCommands::SortCheckedBy(int key, bool descending) {
+    TChannelTreeModel& tree = FDocument.Tree();
     bool changed = false;
     {
         TListChange change(FDocument, tr("Sort Checked By"));
-        changed = ::SortChecked(tree, window.Key(), window.Descending());
+        changed = ::SortChecked(tree, TSortKey(key), descending);
     }
     if (changed)
         Q_EMIT FDocument.ChannelsChanged();
+}
+
+void TRescanCommands::ConnectHeader(QHeaderView& header) {
+    header.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&header, &QWidget::customContextMenuRequested, this,
+            [this, &header](const QPoint& pos) { ShowHeaderMenu(header, pos); });
+}
+
+void TRescanCommands::ShowHeaderMenu(QHeaderView& header, const QPoint& pos) {
+    const TChannelTreeModel& tree = FDocument.Tree();
+    const int section = header.logicalIndexAt(pos);
+    if (section < 0)
+        return;
+    // The first column holds the node text: the channel's name.
+    const std::optional<TSortKey> key = section == 0 ? std::optional<TSortKey>(skName)
+                                        : size_t(section) <= tree.Columns().size()
+                                            ? SortKeyOfColumn(tree.Columns()[size_t(section - 1)])
+                                            : std::nullopt;
+    if (!key)
+        return;
+    QMenu menu(&header);
+    menu.setObjectName(QStringLiteral("pmHeader"));
+    const bool ticked = tree.CheckedCount() > 0;
+    for (const bool descending : {false, true}) {
+        QAction* action = menu.addAction((descending ? tr("Sort Checked by %1, Descending")
+                                                     : tr("Sort Checked by %1, Ascending"))
+                                             .arg(SortKeyName(*key)));
+        action->setObjectName(descending ? QStringLiteral("actHeaderSortDescending")
+                                         : QStringLiteral("actHeaderSortAscending"));
+        action->setEnabled(ticked);
+        connect(action, &QAction::triggered, this,
+                [this, key, descending] { SortCheckedBy(*key, descending); });
+    }
+    menu.exec(header.viewport()->mapToGlobal(pos));
 }
 
 void TRescanCommands::ReplaceInNames() {

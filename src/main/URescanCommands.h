@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class QHeaderView;
 class QLabel;
+class QPoint;
 class TChannelTreeModel;
 class QStatusBar;
 class QWidget;
@@ -44,6 +46,8 @@ public:
     void AddMissing();
     // "Sort Checked By...".
     void SortChecked();
+    // The popup menu of the main tree's header offers the sort by the column's key.
+    void ConnectHeader(QHeaderView& header);
     // "Replace in Names...".
     void ReplaceInNames();
 Q_SIGNALS:
@@ -54,6 +58,8 @@ Q_SIGNALS:
 
 private:
     void ShowCounts();
+    void ShowHeaderMenu(QHeaderView& header, const QPoint& pos);
+    void SortCheckedBy(int key, bool descending);
     void SetComparison(std::unique_ptr<TComparison> comparison);
 
     TChannelDocument& FDocument;

@@ -9,13 +9,18 @@
 #include "main/UMain.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
+#include "views/UChannelTreeView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +90,33 @@ private:
             {.CloseAfter = false});
         QVERIFY(F.Trigger(u"actSortChecked"_s, {.UpdateActionsFirst = true}));
         QVERIFY(modal->Ran());
+    }
+
+    // Right-clicks the header of the tree's column; in the popup menu, if one opens, goes
+    // down to the item and presses Return. Returns whether a popup menu opened.
+    bool ChooseInHeaderMenu(int section, int downs) {
+        auto* view = F->findChild<TChannelTreeView*>(u"tvChannels"_s);
+        QHeaderView* header = view->header();
+        const QPoint pos(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            poll.stop();
+            opened = true;
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos,
+                                header->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(header->viewport(), &event);
+        QCoreApplication::processEvents();
+        return opened;
     }
 
 private Q_SLOTS:
@@ -157,6 +189,37 @@ private Q_SLOTS:
         QVERIFY(!F->Document().IsModified());
         F->UpdateActions();
         QVERIFY(!F.Action(u"actUndo"_s)->isEnabled());
+    }
+
+    // A shown column's header offers the sort by its key in its popup menu; a column that
+    // has no key offers nothing.
+    void aColumnHeaderSortsTheTickedChannelsByItsKey_data() {
+        QTest::addColumn<int>("downs"); // 1: ascending, 2: descending
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascending")
+            << 1 << u"Bravo, Zeta, channel 2+track99, Channel 10, Alpha, Channel 1"_s;
+        QTest::newRow("descending")
+            << 2 << u"Channel 10, Zeta, Channel 1, channel 2+track99, Alpha, Bravo"_s;
+    }
+    void aColumnHeaderSortsTheTickedChannelsByItsKey() {
+        QFETCH(int, downs);
+        QFETCH(QString, expected);
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F.Main()));
+        LoadAndTick();
+        const QString before = Names();
+        auto* view = F->findChild<TChannelTreeView*>(u"tvChannels"_s);
+        view->ApplyColumns(ChannelColumnKey(ccNetworkID) + u',' + ChannelColumnKey(ccFrequency),
+                           QString());
+
+        QVERIFY(!ChooseInHeaderMenu(1, downs));
+        QCOMPARE(Names(), before);
+
+        QVERIFY(ChooseInHeaderMenu(2, downs));
+        QCOMPARE(Names(), expected);
+        // One step, as from the window.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Names(), before);
     }
 };
 
