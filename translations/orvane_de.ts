@@ -1170,10 +1170,6 @@ Fehler beim Lesen des Datenstroms</translation>
         <translation>PDF-Dokument (*.pdf)</translation>
     </message>
     <message>
-        <source>Exported: %1 channels on %2 pages.</source>
-        <translation>Exportiert: %1 Sender auf %2 Seiten.</translation>
-    </message>
-    <message>
         <source>Apply CSV</source>
         <translation>CSV anwenden</translation>
     </message>
@@ -1200,6 +1196,10 @@ Fehler beim Lesen des Datenstroms</translation>
     <message>
         <source>Receiver lists (lamedb channels.conf *.conf);;All files (*)</source>
         <translation>Receiver-Listen (lamedb channels.conf *.conf);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>Seiten: %1</translation>
     </message>
 </context>
 <context>

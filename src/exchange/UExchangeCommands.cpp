@@ -122,9 +122,9 @@ void TExchangeCommands::ExportPdf() {
     pdf.Date = QDateTime::currentDateTime();
     const TPdfResult result = ChannelsAsPdf(tree, options.IsChecked("chbTickedOnly"), pdf);
     WriteFileAtomically(path, result.Bytes);
-    ShowInfoMessage(
-        QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
-        tr("Exported: %1 channels on %2 pages.").arg(result.Channels).arg(result.Pages));
+    ShowInfoMessage(QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
+                    tr("Exported: %1 channels.").arg(result.Channels) + QStringLiteral("\r\n") +
+                    tr("Pages: %1").arg(result.Pages));
 }
 
 void TExchangeCommands::ApplyCsv() {

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY2(smallPages >= 2, qPrintable(QString::number(smallPages)));
         QCOMPARE(TDialogSeam::ShownTexts().value(0),
                  QDir::toNativeSeparators(F.Path(u"small.pdf"_s)) +
-                     u"\r\nExported: 150 channels on %1 pages."_s.arg(smallPages));
+                     u"\r\nExported: 150 channels.\r\nPages: %1"_s.arg(smallPages));
         // The document's title, as PDF readers show it (UTF-16 in the info dictionary).
         QVERIFY(small.contains(QByteArray("/Title")));
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
             F.Tree().CheckNode(row);
         Export(F.Path(u"ticked"_s), u"Drei"_s, 20, true);
         QCOMPARE(PageCount(ReadAll(F.Path(u"ticked.pdf"_s))), 1);
-        QVERIFY(TDialogSeam::ShownTexts().last().endsWith(u"Exported: 3 channels on 1 pages."_s));
+        QVERIFY(TDialogSeam::ShownTexts().last().endsWith(u"Exported: 3 channels.\r\nPages: 1"_s));
 
         QCOMPARE(ReadAll(F.Path()), list);
         QVERIFY(!F->Document().IsModified());
