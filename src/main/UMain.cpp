@@ -24,6 +24,7 @@
 #include "main/UMainCommands.h"
 #include "main/URescanCommands.h"
 #include "main/UStructureTreeView.h"
+#include "main/UTreeFollower.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
 #include "selection/UCheckCategories.h"
@@ -307,6 +308,10 @@ void TfrmMain::ConnectCommands() {
     connect(tvChannels, &TChannelTreeView::NodeClicked, this,
             &TfrmMain::UpdateChannelInfoAndWindows);
     connect(tvChannels, &TChannelTreeView::PopupAboutToShow, this, &TfrmMain::PrepareChannelsPopup);
+    FFollower = std::make_unique<TTreeFollower>(
+        *FDocument, *tvChannels, *FTheStructure, *FStructureModel, *tvStructure,
+        [this](const TChannel* channel) { return FFilterHidden.contains(channel); },
+        [this] { UpdateChannelInfoAndWindows(); });
 }
 
 void TfrmMain::ConnectEditCommands() {

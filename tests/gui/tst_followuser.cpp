@@ -1,0 +1,190 @@
+#include "channels/UChannel.h"
+#include "common/ChannelFixture.h"
+#include "common/GuiTest.h"
+#include "common/MainWindowFixture.h"
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
+#include "main/UMain.h"
+#include "main/UStructureTreeView.h"
+#include "settings/USettings.h"
+#include "structure/UStructure.h"
+#include "ui/UMessages.h"
+#include "views/UChannelTreeView.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The main window keeps what the user works with in sight: channels a command moved, the
+// channel chosen in the other pane.
+class TestFollowUser : public QObject {
+    Q_OBJECT
+
+    TMainWindowFixture F;
+
+    TChannelTreeView* View() const { return F.Child<TChannelTreeView>("tvChannels"); }
+    TStructureTreeView* StructureView() const { return F.Child<TStructureTreeView>("tvStructure"); }
+    static QString NameOf(int k) { return u"Ch%1"_s.arg(k, 3, 10, QChar(u'0')); }
+    int RowOf(const QString& name) const {
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            if (F.Tree().ChannelAt(row)->Name() == name)
+                return row;
+        return -1;
+    }
+    QString SelectedName() const {
+        const TChannel* channel = F.MainTree().SelectedChannel();
+        return channel ? channel->Name() : QString();
+    }
+    // Whole within the tree's visible area.
+    bool InView(const QModelIndex& node) const {
+        const QRect rect = View()->visualRect(node);
+        return rect.isValid() && View()->viewport()->rect().contains(rect);
+    }
+    // Ch000 to Ch399; the categories are given by channel, "B" for the rest.
+    void LoadLong(const QHash<int, QString>& categories = {}) {
+        QList<TChannelRec> records;
+        for (int k = 0; k < 400; ++k)
+            records.append(Main(NameOf(k), categories.value(k, u"B"_s)));
+        QVERIFY(F.Load(F.Path(), records));
+    }
+    void TickNames(const QStringList& names) {
+        for (const QString& name : names)
+            CheckNode(F.Tree().NodeIndex(RowOf(name)));
+    }
+    bool Trigger(const QString& name) { return F.Trigger(name, {.UpdateActionsFirst = true}); }
+
+private Q_SLOTS:
+    void init() { QVERIFY(F.Init()); }
+    void cleanup() { F.Cleanup(); }
+
+    void movedChannelsComeIntoViewSelected_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("selected"); // before the command
+        QTest::addColumn<QString>("first");    // the first moved channel
+        QTest::addColumn<int>("row");          // where it lands
+        QTest::addColumn<bool>("far");         // out of view before the command
+
+        QTest::newRow("to bottom")
+            << u"actMoveCheckedToBottom"_s << QStringList{u"Ch003"_s, u"Ch005"_s} << u"Ch000"_s
+            << u"Ch003"_s << 398 << true;
+        QTest::newRow("to top") << u"actMoveCheckedToTop"_s << QStringList{u"Ch380"_s, u"Ch390"_s}
+                                << u"Ch399"_s << u"Ch380"_s << 0 << true;
+        QTest::newRow("after a channel far from them")
+            << u"actInsertCheckedAfter"_s << QStringList{u"Ch002"_s, u"Ch390"_s} << u"Ch200"_s
+            << u"Ch002"_s << 200 << false;
+        QTest::newRow("before a channel far from them")
+            << u"actInsertCheckedBefore"_s << QStringList{u"Ch390"_s, u"Ch395"_s} << u"Ch010"_s
+            << u"Ch390"_s << 10 << false;
+    }
+    void movedChannelsComeIntoViewSelected() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, selected);
+        QFETCH(QString, first);
+        QFETCH(int, row);
+        QFETCH(bool, far);
+        LoadLong();
+        TickNames(ticked);
+        const QModelIndex start = F.Tree().NodeIndex(RowOf(selected));
+        F.MainTree().Select(start);
+        View()->scrollTo(start);
+        QCOMPARE(InView(F.Tree().NodeIndex(row)), !far);
+
+        QVERIFY(Trigger(command));
+        QCOMPARE(RowOf(first), row);
+        QTRY_COMPARE(SelectedName(), first);
+        QVERIFY(InView(F.Tree().NodeIndex(row)));
+    }
+
+    void restoredAndReorderedChannelsComeIntoViewSelected() {
+        // Ch395 belongs to the first category: grouping brings it up to row 10.
+        LoadLong({{0, u"A"_s},
+                  {1, u"A"_s},
+                  {2, u"A"_s},
+                  {3, u"A"_s},
+                  {4, u"A"_s},
+                  {5, u"A"_s},
+                  {6, u"A"_s},
+                  {7, u"A"_s},
+                  {8, u"A"_s},
+                  {9, u"A"_s},
+                  {395, u"A"_s}});
+        Settings().ConfirmDeleteChecked = false;
+        TickNames({u"Ch020"_s, u"Ch030"_s});
+        QVERIFY(Trigger(u"actDeleteChecked"_s));
+        View()->scrollToTop();
+
+        // The restore window offers the latest deletions ticked.
+        const auto restore = WhenModal([](QWidget* w) { QVERIFY(::Trigger(w, u"actRestore"_s)); });
+        QVERIFY(Trigger(u"actRestoreDeleted"_s));
+        QVERIFY(restore->Ran());
+        QCOMPARE(RowOf(u"Ch020"_s), 398);
+        QTRY_COMPARE(SelectedName(), u"Ch020"_s);
+        QVERIFY(InView(F.Tree().NodeIndex(398)));
+
+        TDialogSeam::AddAnswer(true); // "Are you sure you want to reorder channels?"
+        const auto happy = WhenModal(
+            [](QWidget* w) { Child<QPushButton>(w, "btnAccept")->click(); }, {.Poll = true});
+        QVERIFY(Trigger(u"actMakeManHappy"_s));
+        QVERIFY(happy->Ran());
+        QCOMPARE(RowOf(u"Ch395"_s), 10);
+        QTRY_COMPARE(SelectedName(), u"Ch395"_s);
+        QVERIFY(InView(F.Tree().NodeIndex(10)));
+
+        // Undo goes back without a jump to the channels of the step undone.
+        F.MainTree().Select(F.Tree().NodeIndex(0));
+        QVERIFY(Trigger(u"actUndo"_s));
+        QCOMPARE(RowOf(u"Ch395"_s), 393);
+        QTest::qWait(50);
+        QCOMPARE(SelectedName(), u"Ch000"_s);
+    }
+
+    void structurePaneAndChannelTreeFollowEachOther() {
+        LoadLong({{0, u"A"_s}, {1, u"A"_s}, {350, u"C"_s}, {351, u"C"_s}});
+        QTRY_VERIFY(StructureView()->isVisible());
+        const TStructureModel& model = F->StructureModel();
+        // Root, then the categories in the order they first appear: A, B, C.
+        const QModelIndex root = model.index(0, 0);
+        const QModelIndex categoryC = model.index(2, 0, root);
+        QCOMPARE(categoryC.data().toString(), u"C"_s);
+        StructureView()->expand(categoryC);
+        const QModelIndex ch351 = model.index(1, 0, categoryC);
+        StructureView()->scrollTo(ch351);
+        QVERIFY(!InView(F.Tree().NodeIndex(351)));
+
+        // A click on a channel in the pane chooses it in the tree, in view.
+        QTest::mouseClick(StructureView()->viewport(), Qt::LeftButton, {},
+                          StructureView()->visualRect(ch351).center());
+        QCOMPARE(StructureView()->currentIndex(), ch351);
+        QCOMPARE(SelectedName(), u"Ch351"_s);
+        QVERIFY(InView(F.Tree().NodeIndex(351)));
+
+        // Keys in the tree move the pane's selection along, into another category too.
+        View()->setFocus();
+        QTest::keyClick(F->windowHandle(), Qt::Key_Down);
+        QCOMPARE(SelectedName(), u"Ch352"_s);
+        const QModelIndex categoryB = model.index(1, 0, root);
+        const QModelIndex current = StructureView()->currentIndex();
+        QCOMPARE(current.parent(), categoryB);
+        QCOMPARE(current.data(TStructureModel::ChannelRole).value<quintptr>(),
+                 quintptr(F.Tree().ChannelAt(352)));
+        QVERIFY(StructureView()->viewport()->rect().contains(StructureView()->visualRect(current)));
+
+        // After a move the pane finds the channel in the rebuilt structure.
+        TickNames({u"Ch000"_s});
+        F.MainTree().Select(F.Tree().NodeIndex(200));
+        QVERIFY(Trigger(u"actMoveCheckedToBottom"_s));
+        QTRY_COMPARE(SelectedName(), u"Ch000"_s);
+        QCOMPARE(
+            StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
+            quintptr(F.Tree().ChannelAt(399)));
+    }
+};
+
+QTEST_MAIN(TestFollowUser)
+#include "tst_followuser.moc"
