@@ -7,12 +7,14 @@
 #include "document/UCheckedTreeViewHelper.h"
 #include "main/UMain.h"
 #include "main/UStructureTreeView.h"
+#include "selection/UGoTo.h"
 #include "settings/USettings.h"
 #include "structure/UStructure.h"
 #include "ui/UMessages.h"
 #include "views/UChannelTreeView.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -183,6 +185,54 @@ private Q_SLOTS:
         QCOMPARE(
             StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
             quintptr(F.Tree().ChannelAt(399)));
+    }
+
+    void foundChannelsStandInTheMiddleBesideTheirFinder() {
+        // Room on the right of the tree for the windows that find channels.
+        F->resize(480, 560);
+        F->move(0, 0);
+        QTRY_COMPARE(F->pos(), QPoint(0, 0));
+        LoadLong();
+        TickNames({u"Ch300"_s});
+        F.MainTree().Select(F.Tree().NodeIndex(0));
+        const auto treeArea = [this] {
+            return QRect(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+        };
+        const auto inMiddle = [this](int row) {
+            const QRect rect = View()->visualRect(F.Tree().NodeIndex(row));
+            return qAbs(rect.center().y() - View()->viewport()->height() / 2) <= rect.height();
+        };
+
+        QVERIFY(Trigger(u"actGoTo"_s));
+        QWidget* goTo = F->GoToWindow();
+        QTRY_VERIFY(goTo->isVisible());
+        QVERIFY(!goTo->frameGeometry().intersects(treeArea()));
+        Child<QPushButton>(goTo, "btnNextChecked")->click();
+        QCOMPARE(SelectedName(), u"Ch300"_s);
+        QVERIFY(inMiddle(300));
+
+        // Moved by the user, it opens where it was put, also over the tree.
+        const QPoint userPlace(30, 40);
+        goTo->move(userPlace);
+        QVERIFY(Trigger(u"actViewGoTo"_s)); // closes it
+        QTRY_VERIFY(!goTo->isVisible());
+        QCOMPARE(QPoint(Settings().frmGoToLeft, Settings().frmGoToTop), userPlace);
+        QVERIFY(Trigger(u"actGoTo"_s));
+        QTRY_VERIFY(goTo->isVisible());
+        QCOMPARE(goTo->pos(), userPlace);
+        QVERIFY(Trigger(u"actViewGoTo"_s));
+
+        // Search opens beside the tree too, and its match stands in the middle.
+        QRect searchFrame;
+        const auto search = WhenModal([&](QWidget* w) {
+            searchFrame = w->frameGeometry();
+            QTest::keyClicks(Child<QLineEdit>(w, "edtChannelName"), u"Ch150"_s);
+        });
+        QVERIFY(Trigger(u"actSearch"_s));
+        QVERIFY(search->Ran());
+        QVERIFY(!searchFrame.intersects(treeArea()));
+        QCOMPARE(SelectedName(), u"Ch150"_s);
+        QVERIFY(inMiddle(150));
     }
 };
 
