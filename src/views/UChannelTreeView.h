@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
 #include <functional>
@@ -90,4 +91,7 @@ private:
     QPoint FMouseDownPos;
     // The data of the drag this tree started, while that drag runs.
     QPointer<QMimeData> FDragData;
+    // The tick box clicked last: a Shift+click ticks or unticks the nodes from there on.
+    QPersistentModelIndex FLastTicked;
+    void TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers);
 };

@@ -14,9 +14,12 @@
 #include "views/UChannelTreeView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -233,6 +236,59 @@ private Q_SLOTS:
         QVERIFY(!searchFrame.intersects(treeArea()));
         QCOMPARE(SelectedName(), u"Ch150"_s);
         QVERIFY(inMiddle(150));
+    }
+
+    void shiftClickOnATickBoxTicksTheRangeFromTheLastOne_data() {
+        QTest::addColumn<bool>("allTicked");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second"); // clicked with Shift
+        QTest::addColumn<QString>("ticks");
+        // Rows 1, 4, 7 and 10 are named "Other"; row 5 has an audio track, shown.
+        QTest::newRow("down") << false << QString() << 2 << 7 << u"001111110000"_s;
+        QTest::newRow("up") << false << QString() << 9 << 4 << u"000011111100"_s;
+        QTest::newRow("unticking") << true << QString() << 8 << 3 << u"111000000111"_s;
+        QTest::newRow("hidden rows left alone") << false << u"Ch"_s << 0 << 9 << u"101101101100"_s;
+    }
+    void shiftClickOnATickBoxTicksTheRangeFromTheLastOne() {
+        QFETCH(bool, allTicked);
+        QFETCH(QString, filter);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QString, ticks);
+        QList<TChannelRec> records;
+        for (int k = 0; k < 12; ++k) {
+            records.append(Main(k % 3 == 1 ? u"Other%1"_s.arg(k) : NameOf(k)));
+            if (k == 5)
+                records.append(Sub(u"Track"_s));
+        }
+        QVERIFY(F.Load(F.Path(), records));
+        View()->expand(F.Tree().NodeIndex(5));
+        if (allTicked)
+            QVERIFY(Trigger(u"actCheckAll"_s));
+        F.Child<QLineEdit>("edtFilter")->setText(filter);
+        const auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
+            const QModelIndex node = F.Tree().NodeIndex(row);
+            QStyleOptionViewItem option;
+            option.initFrom(View());
+            option.rect = View()->visualRect(node);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect box = View()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                              &option, View());
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, modifiers, box.center());
+        };
+
+        click(first, Qt::NoModifier);
+        QCOMPARE(F.Tree().IsNodeChecked(first), !allTicked);
+        click(second, Qt::ShiftModifier);
+        QString shown;
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            shown += F.Tree().IsNodeChecked(row) ? u'1' : u'0';
+        QCOMPARE(shown, ticks);
+        QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), u"Checked: %1"_s.arg(ticks.count(u'1')));
+        // The ticks are the channels' own, as a save writes them.
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            QCOMPARE(F.Tree().ChannelAt(row)->IsChecked, ticks[row] == u'1');
     }
 };
 
