@@ -44,6 +44,7 @@ const char* const CommandPictures[] = {
     "Codepage",
     "CollapseTreeView",
     "CompareWith",
+    "CopyLine",
     "DefaultAudioTrack",
     "DeleteAllBookmarks",
     "DeleteChecked",

@@ -7,6 +7,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelFilter.h"
 #include "document/UChannelIdentity.h"
+#include "document/UChannelLine.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 #include "document/UWorkspace.h"
@@ -47,8 +48,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +315,12 @@ void TfrmMain::ConnectCommands() {
         *FDocument, *tvChannels, *FTheStructure, *FStructureModel, *tvStructure,
         [this](const TChannel* channel) { return FFilterHidden.contains(channel); },
         [this] { UpdateChannelInfoAndWindows(); });
+    c.Connect(cmCopyLine, [this] {
+        const QModelIndex node = FWorkspace->MainTree().SelectedNode();
+        if (node.isValid())
+            QGuiApplication::clipboard()->setText(
+                ChannelLine(Tree(), node, tvChannels->ShownColumns()));
+    });
 }
 
 void TfrmMain::ConnectEditCommands() {

@@ -323,3 +323,15 @@ QString TChannelTreeView::ColumnWidths(const QString& previous) const {
     }
     return pairs.join(u',');
 }
+
+std::vector<int> TChannelTreeView::ShownColumns() const {
+    if (isHeaderHidden() || !model())
+        return {0};
+    std::vector<int> columns;
+    for (int visual = 0; visual < header()->count(); ++visual) {
+        const int logical = header()->logicalIndex(visual);
+        if (!header()->isSectionHidden(logical))
+            columns.push_back(logical);
+    }
+    return columns;
+}

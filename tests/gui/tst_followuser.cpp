@@ -14,8 +14,12 @@
 #include "views/UChannelTreeView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -289,6 +293,44 @@ private Q_SLOTS:
         // The ticks are the channels' own, as a save writes them.
         for (int row = 0; row < F.Tree().TopCount(); ++row)
             QCOMPARE(F.Tree().ChannelAt(row)->IsChecked, ticks[row] == u'1');
+    }
+
+    void popupCopiesTheLineAsShownAndOffersDeleteChecked() {
+        QVERIFY(F.Load(F.Path(), {Main("Das Erste").SID(28106).Frequency(11494),
+                                  Main("arte").SID(28724).Frequency(10744)}));
+        auto* popup = F.Child<QMenu>("pmChannels");
+        QVERIFY(popup->actions().contains(F.Action(u"actCopyLine"_s)));
+        QVERIFY(popup->actions().contains(F.Action(u"actDeleteChecked"_s)));
+        F.MainTree().Select(F.Tree().NodeIndex(1));
+        View()->setFocus();
+        QGuiApplication::clipboard()->clear();
+
+        // Without columns the node text alone; Ctrl+C is the command's key.
+        QTest::keyClick(F->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        const QString nodeText = F.Tree().NodeIndex(1).data().toString();
+        QVERIFY(nodeText.contains(u"arte"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), nodeText);
+
+        // With columns, their texts in the order the header shows them, tab-separated.
+        Settings().ChannelColumns = u"ServiceID,Frequency"_s;
+        F->ApplyColumns();
+        const QString sid = F.Tree().index(1, 1).data().toString();
+        const QString frequency = F.Tree().index(1, 2).data().toString();
+        QCOMPARE(sid, u"28724"_s);
+        QVERIFY(Trigger(u"actCopyLine"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), nodeText + u'\t' + sid + u'\t' + frequency);
+        View()->header()->moveSection(2, 1);
+        QVERIFY(Trigger(u"actCopyLine"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), nodeText + u'\t' + frequency + u'\t' + sid);
+
+        // In the filter field Ctrl+C copies the field's own text.
+        auto* filter = F.Child<QLineEdit>("edtFilter");
+        filter->setFocus();
+        QTest::keyClicks(filter, u"ar"_s);
+        filter->selectAll();
+        QTest::keyClick(F->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"ar"_s);
+        filter->clear();
     }
 };
 
