@@ -10,6 +10,7 @@ namespace {
 
 // The gap between the tree and the window.
 constexpr int Gap = 8;
+constexpr int FrameShift = 32;
 
 } // namespace
 
@@ -49,7 +50,9 @@ void TFinderPlace::Restore(QWidget& window, const QWidget* tree) {
 }
 
 void TFinderPlace::Store(const QWidget& window) {
-    if (FBeside && window.pos() == *FBeside)
+    // A window manager may shift a window a little to fit its frame: only a larger step is
+    // the user's.
+    if (FBeside && (window.pos() - *FBeside).manhattanLength() <= FrameShift)
         return;
     FBeside.reset();
     FPlace.Store(window);

@@ -7,6 +7,7 @@
 #include "document/UCheckedTreeViewHelper.h"
 #include "main/UMain.h"
 #include "main/UStructureTreeView.h"
+#include "selection/UFinderPlace.h"
 #include "selection/UGoTo.h"
 #include "settings/USettings.h"
 #include "structure/UStructure.h"
@@ -331,6 +332,24 @@ private Q_SLOTS:
         QTest::keyClick(F->windowHandle(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"ar"_s);
         filter->clear();
+    }
+
+    void finderWindowsGoWhereTheScreenHasRoom_data() {
+        QTest::addColumn<QRect>("tree");
+        QTest::addColumn<QPoint>("expected"); // (-1, -1): nowhere beside the tree
+        const QPoint none(-1, -1);
+        // A window of 200 x 300 on a screen of 1000 x 700, beside a tree 8 pixels away.
+        QTest::newRow("right") << QRect(100, 50, 400, 600) << QPoint(508, 50);
+        QTest::newRow("left when the right is full") << QRect(500, 50, 400, 600) << QPoint(292, 50);
+        QTest::newRow("neither side") << QRect(150, 50, 700, 600) << none;
+        QTest::newRow("kept on the screen below") << QRect(100, 500, 400, 150) << QPoint(508, 400);
+    }
+    void finderWindowsGoWhereTheScreenHasRoom() {
+        QFETCH(QRect, tree);
+        QFETCH(QPoint, expected);
+        const std::optional<QPoint> place =
+            TFinderPlace::BesideTree(tree, QSize(200, 300), QRect(0, 0, 1000, 700));
+        QCOMPARE(place.value_or(QPoint(-1, -1)), expected);
     }
 };
 
