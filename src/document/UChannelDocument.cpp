@@ -125,15 +125,18 @@ void TChannelDocument::BeginChange(const QString& caption) {
     FBeforeChange.Take(*FChannels, *FTree);
 }
 
-void TChannelDocument::NoteMoved(const TChannel* first) {
-    if (FChangeDepth > 0 && !FMovedFirst)
+void TChannelDocument::NoteMoved(const TChannel* first, int count) {
+    if (FChangeDepth > 0 && !FMovedFirst) {
         FMovedFirst = first;
+        FMovedCount = count;
+    }
 }
 
 void TChannelDocument::EndChange() {
     if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
     int movedRow = -1;
+    int movedCount = 1;
     // Runs while a command's error unwinds too: nothing may escape from here.
     try {
         std::unique_ptr<TListStep> step = TListStep::Between(FBeforeChange, *FChannels, *FTree);
@@ -144,6 +147,7 @@ void TChannelDocument::EndChange() {
             for (int row = 0; row < FTree->TopCount() && movedRow < 0; ++row)
                 if (FTree->ChannelAt(row) == FMovedFirst)
                     movedRow = row;
+            movedCount = std::max(FMovedCount, 1);
         } else if (step->IsReorder())
             movedRow = step->FirstChangedNode();
         SetModified(true);
@@ -159,7 +163,7 @@ void TChannelDocument::EndChange() {
     }
     // A command that failed half-way leaves the view where the user had it.
     if (movedRow >= 0 && std::uncaught_exceptions() == 0)
-        Q_EMIT NodesMoved(movedRow);
+        Q_EMIT NodesMoved(movedRow, movedCount);
 }
 
 void TChannelDocument::ExchangeStep(TListStep& step) {

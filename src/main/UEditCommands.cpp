@@ -67,7 +67,7 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     // The ticked nodes are one block now (a ticked anchor closes it): its first one leads.
     for (int r = 0; r < tree.TopCount(); ++r)
         if (tree.IsNodeChecked(r)) {
-            FDocument.NoteMoved(tree.ChannelAt(r));
+            FDocument.NoteMoved(tree.ChannelAt(r), tree.CheckedCount());
             break;
         }
     main.Select(selected);
@@ -131,7 +131,7 @@ void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
     if (restored.empty())
         return;
     TChannelTreeModel& tree = FDocument.Tree();
-    FDocument.NoteMoved(restored.front());
+    FDocument.NoteMoved(restored.front(), int(restored.size()));
     tree.AppendRestoredNodes(restored, FDocument.Channels());
     ChannelsChanged();
 }

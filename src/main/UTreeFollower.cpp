@@ -10,6 +10,8 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PlaceBits = 24;
@@ -39,11 +41,12 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
     : QObject(parent), FDocument(document), FTree(tree), FStructure(structure),
       FStructureModel(structureModel), FStructureView(structureView),
       FIsHidden(std::move(isHidden)), FShown(std::move(shown)) {
-    connect(&FDocument, &TChannelDocument::NodesMoved, this, [this](int row) {
+    connect(&FDocument, &TChannelDocument::NodesMoved, this, [this](int row, int count) {
         // Some commands refresh the panes only after their change has ended, and one of them
         // clears the selection then: the moved channels are shown once all that is done.
         const TChannel* channel = FDocument.Tree().ChannelAt(row);
-        QTimer::singleShot(0, this, [this, row, channel] { ShowMoved(row, channel); });
+        QTimer::singleShot(0, this,
+                           [this, row, count, channel] { ShowMoved(row, count, channel); });
     });
     connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { TreeSelectionChanged(current); });
@@ -55,13 +58,16 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
     connect(&FStructureModel, &QAbstractItemModel::layoutChanged, this, stale);
 }
 
-void TTreeFollower::ShowMoved(int row, const TChannel* channel) {
+void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
     TChannelTreeModel& tree = FDocument.Tree();
     // The list may have changed again before this ran; the channel is only compared.
     if (row >= tree.TopCount() || tree.ChannelAt(row) != channel || FIsHidden(channel))
         return;
     const QModelIndex node = tree.NodeIndex(row);
     FDocument.MainTree().Select(node);
+    // The last of them into view, then the first: the whole block where it fits, else its
+    // start on the top line.
+    FTree.scrollTo(tree.NodeIndex(std::min(row + count, tree.TopCount()) - 1));
     FTree.scrollTo(node);
     FShown();
 }

@@ -31,7 +31,7 @@ public:
     QModelIndex StructureNodeOf(const TChannel* channel);
 
 private:
-    void ShowMoved(int row, const TChannel* channel);
+    void ShowMoved(int row, int count, const TChannel* channel);
     void TreeSelectionChanged(const QModelIndex& current);
     void StructureSelectionChanged(const QModelIndex& current);
     void BuildStructureTable();

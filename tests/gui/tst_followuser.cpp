@@ -108,7 +108,9 @@ private Q_SLOTS:
         QVERIFY(Trigger(command));
         QCOMPARE(RowOf(first), row);
         QTRY_COMPARE(SelectedName(), first);
-        QVERIFY(InView(F.Tree().NodeIndex(row)));
+        // All of them, not only the first.
+        for (int k = 0; k < ticked.size(); ++k)
+            QVERIFY2(InView(F.Tree().NodeIndex(row + k)), qPrintable(QString::number(row + k)));
     }
 
     void restoredAndReorderedChannelsComeIntoViewSelected() {

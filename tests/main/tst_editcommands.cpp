@@ -333,6 +333,7 @@ private Q_SLOTS:
         // The window shows the first channel handed back.
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved[0][0].toInt(), 2);
+        QCOMPARE(moved[0][1].toInt(), 2);
 
         // Handing back a channel that already has its node again does not add a second one.
         commands.RestoreChannels({f.Channel(QStringLiteral("B"))});
