@@ -11,6 +11,7 @@
 // are generated in-process with the list generator.
 
 #include "BenchExchange.h"
+#include "BenchFollow.h"
 #include "UMakeList.h"
 #include "channels/UChannelInfo.h"
 #include "channels/UChannelRec.h"
@@ -732,6 +733,7 @@ void TBench::Sizes(int n) {
             [](const QString& text) { Note(text); },
             [this](const char* name) { return Wanted(name); }};
         BenchExchange(host, n, path);
+        BenchFollow(host, n, path);
     }
 
     if (Wanted("information")) {

@@ -1726,6 +1726,14 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>Sorts the list like a table written by Export... and edited in a spreadsheet, and takes its names where you choose</source>
         <translation>Sortiert die Liste wie eine mit „Exportieren...“ geschriebene und in einer Tabellenkalkulation bearbeitete Tabelle und übernimmt auf Wunsch deren Namen</translation>
     </message>
+    <message>
+        <source>Copy Line</source>
+        <translation>Zeile kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the selected channel&apos;s line as shown, its columns separated by tabs</source>
+        <translation>Kopiert die Zeile des ausgewählten Senders, wie sie angezeigt wird, mit Tabulatoren zwischen den Spalten</translation>
+    </message>
 </context>
 <context>
     <name>TMessages</name>

@@ -24,6 +24,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -122,17 +123,35 @@ void TChannelDocument::BeginChange(const QString& caption) {
     if (FChangeDepth++ > 0)
         return;
     FChangeCaption = caption;
+    FMovedFirst = nullptr;
     FBeforeChange.Take(*FChannels, *FTree);
+}
+
+void TChannelDocument::NoteMoved(const TChannel* first, int count) {
+    if (FChangeDepth > 0 && !FMovedFirst) {
+        FMovedFirst = first;
+        FMovedCount = count;
+    }
 }
 
 void TChannelDocument::EndChange() {
     if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
+    int movedRow = -1;
+    int movedCount = 1;
     // Runs while a command's error unwinds too: nothing may escape from here.
     try {
         std::unique_ptr<TListStep> step = TListStep::Between(FBeforeChange, *FChannels, *FTree);
         if (step->IsEmpty())
             return;
+        if (FMovedFirst) {
+            // Once per command, and the step above has walked the whole list already.
+            for (int row = 0; row < FTree->TopCount() && movedRow < 0; ++row)
+                if (FTree->ChannelAt(row) == FMovedFirst)
+                    movedRow = row;
+            movedCount = std::max(FMovedCount, 1);
+        } else if (step->IsReorder())
+            movedRow = step->FirstChangedNode();
         SetModified(true);
         if (FHistory)
             FHistory->Record(std::move(step), FChangeCaption);
@@ -142,7 +161,11 @@ void TChannelDocument::EndChange() {
         if (FHistory)
             FHistory->Forget();
         SetModified(true);
+        return;
     }
+    // A command that failed half-way leaves the view where the user had it.
+    if (movedRow >= 0 && std::uncaught_exceptions() == 0)
+        Q_EMIT NodesMoved(movedRow, movedCount);
 }
 
 void TChannelDocument::ExchangeStep(TListStep& step) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class TChannel;
 class TChannels;
 class TChannelTreeModel;
 class TChannelDocument;
@@ -36,6 +37,10 @@ public:
     // caption, and sets the unsaved mark. Changes may nest; the outermost one is the step.
     void BeginChange(const QString& caption);
     void EndChange();
+    // The change under way put this channel and the count - 1 nodes after it in new places:
+    // NodesMoved names their rows once the change ends. Without such a note, a change that
+    // only reorders the tree names the first row it changed.
+    void NoteMoved(const TChannel* first, int count = 1);
     // Where the steps go; none (the default) keeps no history.
     void SetHistory(TListHistory* history) { FHistory = history; }
     TListHistory* History() const { return FHistory; }
@@ -104,6 +109,9 @@ Q_SIGNALS:
     void FileNameChanged(const QString& fileName);
     // Channels or their order changed: the structure and the information panes follow.
     void ChannelsChanged();
+    // The change that just ended moved nodes of the tree (a move, an insert, a drag, a
+    // restore, a reorder): count nodes from row on.
+    void NodesMoved(int row, int count);
     // A load or an append starts or ends (the enabling timer pauses meanwhile).
     void LoadingStarted();
     void LoadingFinished();
@@ -135,6 +143,8 @@ private:
     int FChangeDepth = 0;
     QString FChangeCaption;
     TListPicture FBeforeChange;
+    const TChannel* FMovedFirst = nullptr;
+    int FMovedCount = 0;
     std::unique_ptr<TChannels> FChannels;
     std::unique_ptr<TChannelTreeModel> FTree;
     std::unique_ptr<TTuningManager> FTuningManager;

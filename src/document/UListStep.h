@@ -59,6 +59,8 @@ public:
     bool IsEmpty() const;
     // The first top-level row whose node the step changes, or -1 when it keeps the tree.
     int FirstChangedNode() const;
+    // True when the step keeps the tree's nodes and changes only their order.
+    bool IsReorder() const { return FTreeIsOrder; }
     // Swaps the side held here with the list's. The tree's ticks follow the channels' ticks.
     void Exchange(TChannels& channels, TChannelTreeModel& tree);
     // What the step keeps in memory, roughly.

@@ -45,6 +45,7 @@ const char* const CommandPictures[] = {
     "CollapseTreeView",
     "Columns",
     "CompareWith",
+    "CopyLine",
     "DefaultAudioTrack",
     "DeleteAllBookmarks",
     "DeleteChecked",

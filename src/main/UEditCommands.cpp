@@ -64,6 +64,12 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     const TChannelTree main = MainTree();
     const QPersistentModelIndex selected(main.SelectedNode());
     tree.InsertCheckedAt(row, before);
+    // The ticked nodes are one block now (a ticked anchor closes it): its first one leads.
+    for (int r = 0; r < tree.TopCount(); ++r)
+        if (tree.IsNodeChecked(r)) {
+            FDocument.NoteMoved(tree.ChannelAt(r), tree.CheckedCount());
+            break;
+        }
     main.Select(selected);
     if (!FKeepMovedChannelsChecked)
         tree.UncheckAll();
@@ -125,8 +131,8 @@ void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
     if (restored.empty())
         return;
     TChannelTreeModel& tree = FDocument.Tree();
+    FDocument.NoteMoved(restored.front(), int(restored.size()));
     tree.AppendRestoredNodes(restored, FDocument.Channels());
-    Q_EMIT NodeToShow(tree.NodeIndex(tree.TopCount() - 1));
     ChannelsChanged();
 }
 
@@ -452,6 +458,7 @@ void TEditCommands::Drop(const QModelIndex& dragged, const QModelIndex& target) 
         if (a == b || a == b + 1)
             return;
         TListChange change(FDocument, tr("Move Channel"));
+        FDocument.NoteMoved(tree.ChannelAt(b));
         tree.MoveNodeBefore(b, a);
         tree.ChangeTreeViewNamesBetween(a, b);
         ChannelsChanged();

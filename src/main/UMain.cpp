@@ -7,6 +7,7 @@
 #include "document/UChannelDocument.h"
 #include "document/UChannelFilter.h"
 #include "document/UChannelIdentity.h"
+#include "document/UChannelLine.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 #include "document/UWorkspace.h"
@@ -24,6 +25,7 @@
 #include "main/UMainCommands.h"
 #include "main/URescanCommands.h"
 #include "main/UStructureTreeView.h"
+#include "main/UTreeFollower.h"
 #include "main/UUndoHistory.h"
 #include "restore/URestore.h"
 #include "selection/UCheckCategories.h"
@@ -46,8 +48,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -309,6 +313,16 @@ void TfrmMain::ConnectCommands() {
     connect(tvChannels, &TChannelTreeView::NodeClicked, this,
             &TfrmMain::UpdateChannelInfoAndWindows);
     connect(tvChannels, &TChannelTreeView::PopupAboutToShow, this, &TfrmMain::PrepareChannelsPopup);
+    FFollower = std::make_unique<TTreeFollower>(
+        *FDocument, *tvChannels, *FTheStructure, *FStructureModel, *tvStructure,
+        [this](const TChannel* channel) { return FFilterHidden.contains(channel); },
+        [this] { UpdateChannelInfoAndWindows(); });
+    c.Connect(cmCopyLine, [this] {
+        const QModelIndex node = FWorkspace->MainTree().SelectedNode();
+        if (node.isValid())
+            QGuiApplication::clipboard()->setText(
+                ChannelLine(Tree(), node, tvChannels->ShownColumns()));
+    });
 }
 
 void TfrmMain::ConnectEditCommands() {

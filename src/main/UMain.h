@@ -40,6 +40,7 @@ class TfrmGoTo;
 class TUndoHistory;
 class TWorkspace;
 class TSelectionHost;
+class TTreeFollower;
 
 // The version's platform tag, shown in the caption.
 inline constexpr const char* OrvanePlatformTag = "(x32)";
@@ -229,4 +230,6 @@ private:
 
     bool FViewerErrorShown = false;
     bool FShownOnce = false;
+    // Declared last: it goes first, before the document and the views it listens to.
+    std::unique_ptr<TTreeFollower> FFollower;
 };

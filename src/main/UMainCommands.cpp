@@ -496,6 +496,15 @@ const std::vector<TCommandRow> CommandTable = {
      .Name = "actFocusMainForm",
      .Caption = "",
      .Keys = {Ctrl | Qt::Key_F12}},
+    // Ctrl+C is no other command's; in a text field the field's own copy goes first.
+    {.Id = cmCopyLine,
+     .Name = "actCopyLine",
+     .Caption = QT_TRANSLATE_NOOP("TMainCommands", "Copy Line"),
+     .Keys = {Ctrl | Qt::Key_C},
+     .Hint = QT_TRANSLATE_NOOP("TMainCommands",
+                               "Copies the selected channel's line as shown, its columns "
+                               "separated by tabs"),
+     .Enabling = E::MainHasNodes},
 };
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -59,6 +59,8 @@ void TfrmMain::CreateMenus() {
                             Command(cmUncheckAll), Command(cmTune), Command(cmEditChannelName),
                             Command(cmExpandTreeView), Command(cmCollapseTreeView),
                             Command(cmToggleBookmark)});
+    pmChannels->addSeparator();
+    pmChannels->addActions({Command(cmCopyLine), Command(cmDeleteChecked)});
 
     pmSubChannels = new QMenu(this);
     pmSubChannels->setObjectName(QStringLiteral("pmSubChannels"));

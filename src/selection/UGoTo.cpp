@@ -5,6 +5,7 @@
 #include "selection/USelectionHost.h"
 #include "settings/USettings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -201,7 +202,7 @@ void TfrmGoTo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FPlace.Restore(*this);
+    FPlace.Restore(*this, ViewOfTree(FHost.ActiveTree()));
     Settings().frmGoToVisible = true;
     Q_EMIT VisibilityChanged(true);
     ShowSelectedTick();

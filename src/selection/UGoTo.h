@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/UCheckedTreeViewHelper.h"
+#include "selection/UFinderPlace.h"
 #include "selection/UJumps.h"
-#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -78,7 +78,7 @@ private:
     QPushButton* btnClose = nullptr;
 
     std::array<QPushButton*, JumpKindCount> FJumpButtons{};
-    TWindowPlace FPlace{&TSettings::frmGoToLeft, &TSettings::frmGoToTop};
+    TFinderPlace FPlace{&TSettings::frmGoToLeft, &TSettings::frmGoToTop};
     TKeyPreview* FKeyPreview = nullptr;
     bool FCheckedBoxVisible = true;
 };

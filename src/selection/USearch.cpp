@@ -5,6 +5,7 @@
 #include "icons/UIcons.h"
 #include "selection/USelectionHost.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -188,7 +189,7 @@ void TfrmSearch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FPlace.Restore(*this);
+    FPlace.Restore(*this, ViewOfTree(FHost.ActiveTree()));
     for (QLineEdit* edit : {edtChannelName, edtCategory, edtRoot}) {
         const QSignalBlocker blocker(edit);
         edit->clear();

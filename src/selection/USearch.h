@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/UCheckedTreeViewHelper.h"
+#include "selection/UFinderPlace.h"
 #include "selection/USearchMatch.h"
-#include "settings/UWindowPlace.h"
 
 #include <QDialog>
 
@@ -52,6 +52,6 @@ private:
     QCheckBox* chbChecked = nullptr;
     QPushButton* btnClose = nullptr;
 
-    TWindowPlace FPlace{&TSettings::frmSearchLeft, &TSettings::frmSearchTop};
+    TFinderPlace FPlace{&TSettings::frmSearchLeft, &TSettings::frmSearchTop};
     TKeyPreview* FKeyPreview = nullptr;
 };

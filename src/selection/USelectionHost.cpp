@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QWindow>
@@ -73,23 +74,24 @@ QAbstractItemView* ViewOfTree(const TChannelTree& tree) {
         return nullptr;
     // Only a few hundred widgets exist, and this runs once per jump, not per channel.
     const QWidgetList widgets = QApplication::allWidgets();
+    // A tree's header shares its selection model; it is not the view that shows the nodes.
     for (QWidget* widget : widgets)
         if (auto* view = qobject_cast<QAbstractItemView*>(widget))
-            if (view->selectionModel() == tree.Selection)
+            if (view->selectionModel() == tree.Selection && !qobject_cast<QHeaderView*>(view))
                 return view;
     return nullptr;
 }
 
 void SelectAndShow(const TChannelTree& tree, const QModelIndex& node) {
     tree.Select(node);
-    if (QAbstractItemView* view = ViewOfTree(tree); view && node.isValid())
-        view->scrollTo(node);
+    MakeSelectedVisible(tree);
 }
 
 void MakeSelectedVisible(const TChannelTree& tree) {
+    // In the middle: on the bottom line it would lie under the window that found it.
     const QModelIndex node = tree.SelectedNode();
     if (QAbstractItemView* view = ViewOfTree(tree); view && node.isValid())
-        view->scrollTo(node);
+        view->scrollTo(node, QAbstractItemView::PositionAtCenter);
 }
 
 TKeyPreview::TKeyPreview(QWidget* window, THandler handler)

@@ -51,9 +51,9 @@ private:
 
 // The view that shows a tree (the one whose selection the tree uses), or none.
 QAbstractItemView* ViewOfTree(const TChannelTree& tree);
-// Selects the node, makes it the current one and scrolls it into view.
+// Selects the node, makes it the current one and scrolls it to the middle of the view.
 void SelectAndShow(const TChannelTree& tree, const QModelIndex& node);
-// Scrolls the tree's selected node into view.
+// Scrolls the tree's selected node to the middle of the view.
 void MakeSelectedVisible(const TChannelTree& tree);
 
 // Lets a window see every key pressed in it before its controls do, once per key press.

@@ -84,5 +84,7 @@ enum TCommandId : int {
     cmCheckByComparison,
     cmSortChecked,
     cmReplaceInNames,
+    // The channel tree's popup.
+    cmCopyLine,
     CommandCount
 };

@@ -197,10 +197,32 @@ void TChannelTreeView::startDrag(Qt::DropActions supportedActions) {
 }
 
 void TChannelTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    // The tick box takes the click when the button goes up: its node has its new state after.
+    const QPoint point = event->position().toPoint();
+    const bool onTickBox = event->button() == Qt::LeftButton && IsOnTickBox(point);
     QTreeView::mouseReleaseEvent(event);
-    const QModelIndex node = indexAt(event->position().toPoint());
+    const QModelIndex node = indexAt(point);
+    if (onTickBox && node.isValid())
+        TickBoxClicked(node, event->modifiers());
     if (node.isValid())
         Q_EMIT NodeClicked(node);
+}
+
+void TChannelTreeView::TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers) {
+    auto* tree = qobject_cast<TChannelTreeModel*>(model());
+    if (!tree || !TChannelTreeModel::IsTopLevel(node))
+        return;
+    const int row = node.row();
+    if ((modifiers & Qt::ShiftModifier) && FLastTicked.isValid() && FLastTicked.row() != row) {
+        const int first = qMin(row, FLastTicked.row());
+        const int last = qMax(row, FLastTicked.row());
+        // One pass over the range; rows the filter hides keep their ticks.
+        const QModelIndex root;
+        tree->SetCheckedWhere(
+            [&](int r) { return r >= first && r <= last && !isRowHidden(r, root); },
+            tree->IsNodeChecked(row));
+    }
+    FLastTicked = tree->NodeIndex(row);
 }
 
 void TChannelTreeView::contextMenuEvent(QContextMenuEvent* event) {
@@ -300,4 +322,16 @@ QString TChannelTreeView::ColumnWidths(const QString& previous) const {
             pairs.append(QStringLiteral("%1:%2").arg(key).arg(widths.value(key)));
     }
     return pairs.join(u',');
+}
+
+std::vector<int> TChannelTreeView::ShownColumns() const {
+    if (isHeaderHidden() || !model())
+        return {0};
+    std::vector<int> columns;
+    for (int visual = 0; visual < header()->count(); ++visual) {
+        const int logical = header()->logicalIndex(visual);
+        if (!header()->isSectionHidden(logical))
+            columns.push_back(logical);
+    }
+    return columns;
 }

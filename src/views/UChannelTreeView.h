@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
 #include <functional>
+#include <vector>
 
 class QDrag;
 class QMenu;
@@ -37,6 +39,9 @@ public:
     // text, with a header, at the widths of the widths value ("Channel:300,Frequency:90");
     // no column: no header, the tree as it always looked.
     void ApplyColumns(const QString& columnKeys, const QString& widths);
+    // The model's columns as the header shows them, left to right; the node text alone while
+    // the header is hidden.
+    std::vector<int> ShownColumns() const;
     // The widths value with the shown columns' widths put in; the others stay.
     QString ColumnWidths(const QString& previous) const;
 
@@ -90,4 +95,7 @@ private:
     QPoint FMouseDownPos;
     // The data of the drag this tree started, while that drag runs.
     QPointer<QMimeData> FDragData;
+    // The tick box clicked last: a Shift+click ticks or unticks the nodes from there on.
+    QPersistentModelIndex FLastTicked;
+    void TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers);
 };

@@ -645,9 +645,12 @@ private Q_SLOTS:
         Select(Tree().NodeIndex(2));
         CheckNode(Tree().NodeIndex(5));
         CheckNode(Tree().NodeIndex(7));
+        const TChannel* firstMoved = Tree().ChannelAt(5);
         QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
-        QCOMPARE(F.MainTree().SelectedChannel(), arte);
-        QCOMPARE(F.MainTree().SelectedNode().row(), 4);
+        // The move shows its channels, the first of them selected; the user goes back to arte.
+        QTRY_COMPARE(F.MainTree().SelectedChannel(), firstMoved);
+        QCOMPARE(Tree().ChannelAt(4), arte);
+        Select(Tree().NodeIndex(4));
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(F.MainTree().SelectedNode().row(), 2);
         QCOMPARE(F.MainTree().SelectedChannel(), arte);

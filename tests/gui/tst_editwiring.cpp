@@ -333,8 +333,13 @@ private Q_SLOTS:
         QCOMPARE(Tree().SubChannelsAt(RowOf(u"B"_qs)).size(), size_t(1)); // b moved along
         QVERIFY(NumberedInOrder());
         QVERIFY(F->Document().IsModified());
-        QVERIFY(F.MainTree().SelectedChannel());
-        QCOMPARE(F.MainTree().SelectedChannel()->Name(), target);
+        // The first of the moved channels is the selected one now.
+        QString firstMoved;
+        for (const QChar name : order)
+            if (firstMoved.isEmpty() && ticked.contains(name))
+                firstMoved = name;
+        QTRY_VERIFY(F.MainTree().SelectedChannel() &&
+                    F.MainTree().SelectedChannel()->Name() == firstMoved);
         QString expectedTicks;
         for (const QChar name : order)
             if (keep && ticked.contains(name))
@@ -568,6 +573,9 @@ private Q_SLOTS:
         QVERIFY(NumberedInOrder());
         QCOMPARE(Ticked(), dragged); // the tick travels with its node
         QCOMPARE(F->Document().IsModified(), order != u"ABCDE"_qs);
+        // The dragged node is the selected one where it landed, downwards too.
+        if (order != u"ABCDE"_qs)
+            QTRY_COMPARE(F.MainTree().SelectedNode(), Tree().NodeIndex(RowOf(dragged)));
         // The window's structure follows the move; it must be what a rebuild makes.
         TStructure rebuilt;
         rebuilt.UpdateStructure(Tree());

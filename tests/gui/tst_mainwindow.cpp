@@ -114,6 +114,7 @@ const QStringList AllCommands = {
     QStringLiteral("actCheckByComparison"),
     QStringLiteral("actSortChecked"),
     QStringLiteral("actReplaceInNames"),
+    QStringLiteral("actCopyLine"),
 };
 
 QStringList Words(const char* text) {
@@ -345,7 +346,7 @@ private Q_SLOTS:
                                             "actRestoreDeleted actApplyOrder actExport actChanges "
                                             "actCompareWith actReplaceInNames "
                                             "actAppendM3u actExportM3u actExportPdf actApplyCsv "
-                                            "actAppendReceiverList");
+                                            "actAppendReceiverList actCopyLine");
         // A comparison with another list is in force.
         const QStringList compared = Words("actClearComparison actAddMissing actCheckByComparison");
         const QStringList ticked = Words(

@@ -41,6 +41,7 @@ const char* const kCommands[] = {
     // Popups and keys
     "actInsertCheckedBefore", "actInsertCheckedAfter", "actTune", "actEditChannelName",
     "actDefaultAudioTrack", "actExpandTreeView", "actCollapseTreeView", "actFocusMainForm",
+    "actCopyLine",
     // Restore window
     "actRestore", "actDeletePermanently"};
 

@@ -320,7 +320,7 @@ private Q_SLOTS:
         f.Tick("A");
         // As after a save: only the restore is left to be saved.
         f.Doc.SetModified(false);
-        QSignalSpy shown(&commands, &TEditCommands::NodeToShow);
+        QSignalSpy moved(&f.Doc, &TChannelDocument::NodesMoved);
 
         commands.RestoreChannels({f.Channel(QStringLiteral("C")), f.Channel(QStringLiteral("B"))});
         QCOMPARE(f.TreeOrder(), Words("A D C B b1"));
@@ -330,12 +330,15 @@ private Q_SLOTS:
         QCOMPARE(f.Channel(QStringLiteral("B"))->State, csNormal);
         QCOMPARE(f.Channel(QStringLiteral("C"))->State, csNormal);
         QVERIFY(f.Doc.IsModified());
-        QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown[0][0].toModelIndex(), f.Tree().NodeIndex(3));
+        // The window shows the first channel handed back.
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved[0][0].toInt(), 2);
+        QCOMPARE(moved[0][1].toInt(), 2);
 
         // Handing back a channel that already has its node again does not add a second one.
         commands.RestoreChannels({f.Channel(QStringLiteral("B"))});
         QCOMPARE(f.TreeOrder(), Words("A D C B b1"));
+        QCOMPARE(moved.count(), 1);
     }
 
     void renameThatDoesNotFitOneChannelChangesNothingAndSelectsIt_data() {

@@ -46,7 +46,8 @@ private Q_SLOTS:
         QVERIFY(viewStructure->isChecked());
         QVERIFY(Structure()->isVisible());
         Structure()->expandAll();
-        // The main tree's selection stays on D throughout: the keys act on the structure's node.
+        // The main tree starts on D. The keys act on the structure's node; the main tree
+        // follows the channel the pane is on.
         F.MainTree().Select(Tree().NodeIndex(3));
         Structure()->setFocus();
         QTRY_VERIFY(Structure()->hasFocus());
@@ -86,7 +87,8 @@ private Q_SLOTS:
                                        QStringLiteral("[1] B"), QStringLiteral("[1] B"),
                                        QStringLiteral("Sport"), QStringLiteral("Sport")}));
         QCOMPARE(F.Child<QLabel>("StatusPanel1")->text(), QStringLiteral("Checked: 2"));
-        QCOMPARE(F.MainTree().SelectedNode(), Tree().NodeIndex(3));
+        // B, the last channel the pane was on: a category chooses no channel.
+        QCOMPARE(F.MainTree().SelectedNode(), Tree().NodeIndex(1));
     }
 
     void rootAndCategoryNodesTickNothing() {

@@ -1,0 +1,143 @@
+#include "main/UTreeFollower.h"
+
+#include "document/UChannelDocument.h"
+#include "document/UChannelTreeModel.h"
+#include "document/UCheckedTreeViewHelper.h"
+#include "main/UStructureTreeView.h"
+#include "structure/UStructure.h"
+#include "views/UChannelTreeView.h"
+
+#include <QItemSelectionModel>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PlaceBits = 24;
+
+qint64 PackPlace(int root, int category, int place) {
+    return (qint64(root) << (2 * PlaceBits)) | (qint64(category) << PlaceBits) | qint64(place);
+}
+
+class TFollowGuard {
+public:
+    explicit TFollowGuard(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFollowGuard() { FFlag = false; }
+    TFollowGuard(const TFollowGuard&) = delete;
+    TFollowGuard& operator=(const TFollowGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+} // namespace
+
+TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
+                             TStructure& structure, TStructureModel& structureModel,
+                             TStructureTreeView& structureView,
+                             std::function<bool(const TChannel*)> isHidden,
+                             std::function<void()> shown, QObject* parent)
+    : QObject(parent), FDocument(document), FTree(tree), FStructure(structure),
+      FStructureModel(structureModel), FStructureView(structureView),
+      FIsHidden(std::move(isHidden)), FShown(std::move(shown)) {
+    connect(&FDocument, &TChannelDocument::NodesMoved, this, [this](int row, int count) {
+        // Some commands refresh the panes only after their change has ended, and one of them
+        // clears the selection then: the moved channels are shown once all that is done.
+        const TChannel* channel = FDocument.Tree().ChannelAt(row);
+        QTimer::singleShot(0, this,
+                           [this, row, count, channel] { ShowMoved(row, count, channel); });
+    });
+    connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { TreeSelectionChanged(current); });
+    connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { StructureSelectionChanged(current); });
+    const auto stale = [this] { FStructureTableStale = true; };
+    connect(&FStructureModel, &QAbstractItemModel::modelReset, this, stale);
+    connect(&FStructureModel, &QAbstractItemModel::dataChanged, this, stale);
+    connect(&FStructureModel, &QAbstractItemModel::layoutChanged, this, stale);
+}
+
+void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
+    TChannelTreeModel& tree = FDocument.Tree();
+    // The list may have changed again before this ran; the channel is only compared.
+    if (row >= tree.TopCount() || tree.ChannelAt(row) != channel || FIsHidden(channel))
+        return;
+    const QModelIndex node = tree.NodeIndex(row);
+    FDocument.MainTree().Select(node);
+    // The last of them into view, then the first: the whole block where it fits, else its
+    // start on the top line.
+    FTree.scrollTo(tree.NodeIndex(std::min(row + count, tree.TopCount()) - 1));
+    FTree.scrollTo(node);
+    FShown();
+}
+
+void TTreeFollower::TreeSelectionChanged(const QModelIndex& current) {
+    if (FFollowing || !current.isValid() || !FStructureView.isVisible())
+        return;
+    const QModelIndex top = TChannelTreeModel::IsTopLevel(current) ? current : current.parent();
+    const QModelIndex node = StructureNodeOf(FDocument.Tree().ChannelOf(top));
+    if (!node.isValid())
+        return;
+    TFollowGuard guard(FFollowing);
+    FStructureView.setCurrentIndex(node);
+    FStructureView.scrollTo(node);
+}
+
+void TTreeFollower::StructureSelectionChanged(const QModelIndex& current) {
+    if (FFollowing || !current.isValid())
+        return;
+    const QModelIndex node = FStructureView.MainNodeOf(current);
+    if (!node.isValid() || FIsHidden(FDocument.Tree().ChannelOf(node)))
+        return;
+    TFollowGuard guard(FFollowing);
+    FDocument.MainTree().Select(node);
+    FTree.scrollTo(node);
+    FShown();
+}
+
+QModelIndex TTreeFollower::StructureNodeOf(const TChannel* channel) {
+    if (!channel)
+        return QModelIndex();
+    const auto channelAt = [this](const QModelIndex& node) {
+        return reinterpret_cast<const TChannel*>(
+            node.data(TStructureModel::ChannelRole).value<quintptr>());
+    };
+    if (!FStructureTableStale) {
+        const auto found = FStructurePlaces.constFind(channel);
+        if (found == FStructurePlaces.constEnd())
+            return QModelIndex();
+        const QModelIndex node = StructureNodeAt(found.value());
+        if (node.isValid() && channelAt(node) == channel)
+            return node;
+    }
+    // The structure was rebuilt since the table was made.
+    BuildStructureTable();
+    const auto found = FStructurePlaces.constFind(channel);
+    if (found == FStructurePlaces.constEnd())
+        return QModelIndex();
+    const QModelIndex node = StructureNodeAt(found.value());
+    return node.isValid() && channelAt(node) == channel ? node : QModelIndex();
+}
+
+void TTreeFollower::BuildStructureTable() {
+    FStructurePlaces.clear();
+    FStructurePlaces.reserve(FStructure.ChannelCount());
+    const auto& roots = FStructure.Roots();
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const auto& categories = roots[r]->Categories;
+        for (size_t c = 0; c < categories.size(); ++c) {
+            const auto& channels = categories[c]->Channels;
+            for (size_t k = 0; k < channels.size(); ++k)
+                FStructurePlaces.insert(channels[k].Channel, PackPlace(int(r), int(c), int(k)));
+        }
+    }
+    FStructureTableStale = false;
+}
+
+QModelIndex TTreeFollower::StructureNodeAt(qint64 place) const {
+    const qint64 mask = (qint64(1) << PlaceBits) - 1;
+    const QModelIndex root = FStructureModel.index(int(place >> (2 * PlaceBits)), 0);
+    const QModelIndex category = FStructureModel.index(int((place >> PlaceBits) & mask), 0, root);
+    return FStructureModel.index(int(place & mask), 0, category);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QModelIndex>
+#include <QObject>
+
+#include <functional>
+
+class TChannel;
+class TChannelDocument;
+class TChannelTreeView;
+class TStructure;
+class TStructureModel;
+class TStructureTreeView;
+
+// Keeps the main window's views on what the user works with: the channels a command moved
+// come into view in the channel tree, selected; a channel chosen in the structure pane is
+// chosen in the channel tree, and the pane follows the tree's selection.
+class TTreeFollower : public QObject {
+    Q_OBJECT
+
+public:
+    // isHidden: whether the filter hides a channel of the tree. shown: the selection of the
+    // channel tree moved here; the panes that show the selected channel refresh.
+    TTreeFollower(TChannelDocument& document, TChannelTreeView& tree, TStructure& structure,
+                  TStructureModel& structureModel, TStructureTreeView& structureView,
+                  std::function<bool(const TChannel*)> isHidden, std::function<void()> shown,
+                  QObject* parent = nullptr);
+
+    // The structure pane's node of a main channel, or an invalid index.
+    QModelIndex StructureNodeOf(const TChannel* channel);
+
+private:
+    void ShowMoved(int row, int count, const TChannel* channel);
+    void TreeSelectionChanged(const QModelIndex& current);
+    void StructureSelectionChanged(const QModelIndex& current);
+    void BuildStructureTable();
+    QModelIndex StructureNodeAt(qint64 place) const;
+
+    TChannelDocument& FDocument;
+    TChannelTreeView& FTree;
+    TStructure& FStructure;
+    TStructureModel& FStructureModel;
+    TStructureTreeView& FStructureView;
+    std::function<bool(const TChannel*)> FIsHidden;
+    std::function<void()> FShown;
+    // Where each channel stands in the structure: root, category and place packed in one
+    // number, built once per structure so that following a selection is one lookup.
+    QHash<const TChannel*, qint64> FStructurePlaces;
+    bool FStructureTableStale = true;
+    // A selection this class makes in one view must not come back from the other.
+    bool FFollowing = false;
+};
