@@ -4,6 +4,7 @@
 #include "channels/UChannelRec.h"
 #include "document/UChannelTreeModel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -69,15 +70,22 @@ bool LooksLikeFormula(QStringView text) {
            first == u'\r';
 }
 
+// Bytes at the end of out: growing the array and copying into it costs less than an append
+// that must allow for the bytes being out's own.
+char* Grow(QByteArray& out, qsizetype count) {
+    const qsizetype at = out.size();
+    out.resize(at + count);
+    return out.data() + at;
+}
+
 void AppendUtf8(QByteArray& out, QStringView text) {
     // Most fields are plain ASCII, which needs no conversion of its own.
-    for (QChar ch : text)
-        if (ch.unicode() >= 0x80) {
-            out += text.toUtf8();
-            return;
-        }
-    for (QChar ch : text)
-        out += char(ch.unicode());
+    if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x80; })) {
+        out += text.toUtf8();
+        return;
+    }
+    std::transform(text.begin(), text.end(), Grow(out, text.size()),
+                   [](QChar ch) { return char(ch.unicode()); });
 }
 
 // One field as Field() describes it, in UTF-8.
@@ -116,11 +124,18 @@ public:
     // A field that needs no quoting: numbers and fixed words.
     void Plain(QByteArrayView text) {
         Next();
-        FOut += text;
+        std::copy(text.begin(), text.end(), Grow(FOut, text.size()));
     }
     void Number(qint64 value) {
         Next();
         AppendNumber(value);
+    }
+    // Tenths as a number with one decimal, a point whatever the user's locale.
+    void Tenths(int tenths) {
+        Next();
+        AppendNumber(tenths / 10);
+        FOut += '.';
+        AppendNumber(tenths % 10);
     }
     // Numbers that are one field: the audio PIDs.
     void Numbers(const std::vector<qint64>& values) {
@@ -144,8 +159,8 @@ private:
     }
     void AppendNumber(qint64 value) {
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        FOut += QByteArrayView(digits, end - digits);
+        char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        std::copy(digits, end, Grow(FOut, end - digits));
     }
 
     QByteArray& FOut;
@@ -188,9 +203,8 @@ void WriteOrbital(TRowWriter& row, const TChannel& c) {
     else if (position == 0)
         row.Plain({});
     else
-        // Tenths of a degree; a point whatever the user's locale, as in every other number.
-        row.Plain(QByteArray(QByteArray::number(position / 10) + '.' +
-                             QByteArray::number(position % 10)));
+        // Tenths of a degree, as in every other number here.
+        row.Tenths(position);
 }
 
 void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
