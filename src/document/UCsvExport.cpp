@@ -2,6 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
+#include "channels/UChannelUtils.h"
 #include "document/UChannelTreeModel.h"
 
 #include <algorithm>
@@ -76,16 +77,6 @@ char* Grow(QByteArray& out, qsizetype count) {
     const qsizetype at = out.size();
     out.resize(at + count);
     return out.data() + at;
-}
-
-void AppendUtf8(QByteArray& out, QStringView text) {
-    // Most fields are plain ASCII, which needs no conversion of its own.
-    if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x80; })) {
-        out += text.toUtf8();
-        return;
-    }
-    std::transform(text.begin(), text.end(), Grow(out, text.size()),
-                   [](QChar ch) { return char(ch.unicode()); });
 }
 
 // One field as Field() describes it, in UTF-8.

@@ -2,6 +2,7 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
+#include "channels/UChannelUtils.h"
 #include "document/UChannelTreeModel.h"
 
 #include <QStringDecoder>
@@ -375,9 +376,17 @@ std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
 TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
     TWriteResult result;
     const QString base = SatIpBase(satIpServer);
-    QString out = QStringLiteral("#EXTM3U\r\n");
-    // About two hundred characters an entry: one allocation for most lists.
-    out.reserve(qsizetype(tree.TopCount()) * 256);
+    // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
+    // the memory of a text converted at the end, and no second pass over it.
+    QByteArray& out = result.Bytes;
+    out = "#EXTM3U\r\n";
+    // About two hundred bytes an entry: one allocation for most lists.
+    out.reserve(qsizetype(tree.TopCount()) * 200);
+    const auto number = [&out](qint64 value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        out.append(digits, end - digits);
+    };
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
@@ -407,27 +416,26 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
             continue;
         }
         const QString name = OneLine(c.Name());
-        out += QLatin1StringView("#EXTINF:-1 tvg-id=\"");
-        AppendNumber(out, c.NID());
-        out += u'-';
-        AppendNumber(out, c.TID());
-        out += u'-';
-        AppendNumber(out, c.SID());
-        out += QLatin1StringView("\" tvg-name=\"");
-        out += AttributeValue(name);
-        out += QLatin1StringView("\" group-title=\"");
-        out += AttributeValue(OneLine(c.Category()));
-        out += u'"';
+        out += "#EXTINF:-1 tvg-id=\"";
+        number(c.NID());
+        out += '-';
+        number(c.TID());
+        out += '-';
+        number(c.SID());
+        out += "\" tvg-name=\"";
+        AppendUtf8(out, AttributeValue(name));
+        out += "\" group-title=\"";
+        AppendUtf8(out, AttributeValue(OneLine(c.Category())));
+        out += '"';
         if (!c.IsVideo())
-            out += QLatin1StringView(" radio=\"true\"");
-        out += u',';
-        out += name;
-        out += QLatin1StringView("\r\n");
-        out += url;
-        out += QLatin1StringView("\r\n");
+            out += " radio=\"true\"";
+        out += ',';
+        AppendUtf8(out, name);
+        out += "\r\n";
+        AppendUtf8(out, url);
+        out += "\r\n";
         ++result.Written;
     }
-    result.Bytes = out.toUtf8();
     return result;
 }
 
