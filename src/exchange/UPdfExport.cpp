@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -75,12 +76,26 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
                                              TPdfTexts::tr("Type")};
     const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
 
+    // Categories, roots and types repeat on every page: each is cut to its column once.
+    std::array<QHash<QString, QString>, 5> elidedBody;
     const auto drawRow = [&](qreal y, const std::array<QString, 5>& cells) {
+        const bool isBody = painter.font() == body;
         qreal x = 0;
         for (size_t k = 0; k < cells.size(); ++k) {
             const qreal width = page.width() * shares[k];
-            const QString text = QFontMetricsF(painter.font(), &writer)
-                                     .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
+            const auto elided = [&] {
+                return QFontMetricsF(painter.font(), &writer)
+                    .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
+            };
+            QString text;
+            if (isBody && k >= 2) {
+                auto known = elidedBody[k].constFind(cells[k]);
+                if (known == elidedBody[k].cend())
+                    known = elidedBody[k].insert(cells[k], elided());
+                text = known.value();
+            } else {
+                text = elided();
+            }
             painter.drawText(QRectF(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
             x += width;
         }
