@@ -52,3 +52,7 @@ bool IsNameTooLong(const QString& text);
 int FreeNameByteCount(int r, int c, int n);
 // FreeNameByteCount of the three texts' byte lengths.
 int FreeNameBytes(const QString& root, const QString& category, const QString& name);
+
+// The text in UTF-8 at the end of out, as the files for other programs want their names:
+// plain ASCII, most names, is copied without a conversion and a string of its own.
+void AppendUtf8(QByteArray& out, QStringView text);

@@ -28,7 +28,12 @@ constexpr double MinimumGainOnDifferingWords = 0.3;
 constexpr double MinimumSuggestedScore = 0.8;
 
 bool HasByteBeyondAscii(QByteArrayView bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+    // Every byte or-ed together: without an early exit the compiler takes many at a time,
+    // which matters when an open looks at every name field of the list.
+    quint8 all = 0;
+    for (char b : bytes)
+        all |= quint8(b);
+    return all >= 0x80;
 }
 
 // Every byte a name field holds, its text and whatever follows it (the overflow of a long

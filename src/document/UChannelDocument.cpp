@@ -17,10 +17,10 @@
 #include "viewer/UTuning.h"
 #include "viewer/UViewerEnvironment.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -65,17 +65,49 @@ void AppendRecord(QByteArray& image, const TChannel& channel) {
     image.append(reinterpret_cast<const char*>(&channel.Rec), ChannelRecSize);
 }
 
+// Tells the file this program last read or wrote from one that another program wrote since.
+// Nothing hostile is guarded against, so two seeded hashes and the size do, at a fraction of
+// a cryptographic digest's time (which cost an open or a save of 100,000 channels 30 ms).
+// The bytes are taken a unit at a time, the header and then each record, so that the list
+// in memory and its file image give the same value.
+class TFingerprint {
+public:
+    void Add(QByteArrayView unit) {
+        FLow = qHash(unit, FLow);
+        FHigh = qHash(unit, FHigh);
+        FSize += unit.size();
+    }
+    QByteArray Result() const {
+        QByteArray result;
+        for (quint64 part : {quint64(FLow), quint64(FHigh), quint64(FSize)})
+            result.append(reinterpret_cast<const char*>(&part), sizeof(part));
+        return result;
+    }
+
+private:
+    size_t FLow = 0x6c62272e07bb0142u;
+    size_t FHigh = 0x9e3779b97f4a7c15u;
+    qint64 FSize = 0;
+};
+
 QByteArray Digest(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    TFingerprint fingerprint;
+    const qsizetype header = std::min<qsizetype>(HeaderSize, bytes.size());
+    fingerprint.Add(QByteArrayView(bytes).first(header));
+    for (qsizetype at = header; at < bytes.size(); at += ChannelRecSize)
+        fingerprint.Add(QByteArrayView(bytes).sliced(
+            at, std::min<qsizetype>(ChannelRecSize, bytes.size() - at)));
+    return fingerprint.Result();
 }
 
-// The digest of the file the list was read from: its header and records as read.
+// The fingerprint of the file the list was read from: its header and records as read.
 QByteArray DigestOfList(const TChannels& channels) {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&channels.Header()), HeaderSize));
+    TFingerprint fingerprint;
+    fingerprint.Add(QByteArrayView(reinterpret_cast<const char*>(&channels.Header()), HeaderSize));
     for (const auto& channel : channels.Channels())
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&channel->Rec), ChannelRecSize));
-    return hash.result();
+        fingerprint.Add(
+            QByteArrayView(reinterpret_cast<const char*>(&channel->Rec), ChannelRecSize));
+    return fingerprint.Result();
 }
 
 QByteArray HeaderImage(const TChannels& channels, qsizetype records) {

@@ -67,26 +67,31 @@ private:
         using TKey = decltype(keyOf(FReference.front()));
         if (FReference.empty())
             return;
-        QHash<TKey, std::vector<int>> waiting;
-        for (size_t r = 0; r < FReference.size(); ++r)
-            if (!FUsed[r])
-                waiting[keyOf(FReference[r])].push_back(int(r));
-        QHash<TKey, size_t> next;
+        // The unpaired reference groups of each key wait in a chain, in their order: the first
+        // by key, each next one through nextWaiting. A list of its own per key cost an
+        // allocation per channel.
+        constexpr int None = -1;
+        QHash<TKey, int> firstWaiting;
+        firstWaiting.reserve(qsizetype(FReference.size()));
+        std::vector<int> nextWaiting(FReference.size(), None);
+        for (size_t r = FReference.size(); r-- > 0;) {
+            if (FUsed[r])
+                continue;
+            const TKey key = keyOf(FReference[r]);
+            const auto first = firstWaiting.constFind(key);
+            nextWaiting[r] = first == firstWaiting.cend() ? None : first.value();
+            firstWaiting.insert(key, int(r));
+        }
         for (size_t c = 0; c < FCurrent.size(); ++c) {
             if (FResult[c] >= 0)
                 continue;
-            const TKey key = keyOf(FCurrent[c]);
-            auto found = waiting.find(key);
-            if (found == waiting.end())
+            const auto first = firstWaiting.find(keyOf(FCurrent[c]));
+            if (first == firstWaiting.end() || first.value() == None)
                 continue;
-            size_t& at = next[key];
-            const std::vector<int>& candidates = found.value();
-            if (at >= candidates.size())
-                continue;
-            const int r = candidates[at];
+            const int r = first.value();
             if (same && !same(FCurrent[c], FReference[size_t(r)]))
                 continue;
-            ++at;
+            first.value() = nextWaiting[size_t(r)];
             Pair(c, r);
         }
     }

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <algorithm>
 #include <atomic>
-#include <unordered_map>
 
 namespace {
 
@@ -389,20 +388,15 @@ void TChannelTreeModel::AppendRestoredNodes(const std::vector<TChannel*>& mains,
     if (mains.empty())
         return;
     // One pass to find every channel's list position: restoring many channels must not
-    // search the list once per channel.
-    std::unordered_map<const TChannel*, int> position;
-    position.reserve(mains.size());
-    for (TChannel* c : mains)
-        position.emplace(c, -1);
-    for (int i = 0; i < channels.Count(); ++i) {
-        auto it = position.find(channels.Channel(i));
-        if (it != position.end() && it->second < 0)
-            it->second = i;
-    }
+    // search the list once per channel. Filled from the end, so that a channel the list held
+    // twice is found at its first place.
+    TPositionTable position(static_cast<size_t>(channels.Count()));
+    for (int i = channels.Count() - 1; i >= 0; --i)
+        position.Insert(channels.Channel(i), i);
     const int before = FCheckedCount;
     beginInsertRows(QModelIndex(), TopCount(), TopCount() + static_cast<int>(mains.size()) - 1);
     for (TChannel* c : mains) {
-        const int at = position[c];
+        const int at = position.Find(c);
         AddNode(c, true, at >= 0 ? SubsAfter(channels, at) : std::vector<TChannel*>());
     }
     endInsertRows();

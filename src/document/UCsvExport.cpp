@@ -2,11 +2,13 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
+#include "channels/UChannelUtils.h"
 #include "document/UChannelTreeModel.h"
 
-#include <QStringList>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <vector>
 
 namespace CsvExport {
 
@@ -34,8 +36,8 @@ constexpr std::array<QLatin1StringView, 18> HeaderNames = {
 };
 
 template <std::size_t N>
-QString CodeText(const std::array<QLatin1StringView, N>& table, unsigned code) {
-    return code < N ? QString(table[code]) : QStringLiteral("Unknown");
+QLatin1StringView CodeText(const std::array<QLatin1StringView, N>& table, unsigned code) {
+    return code < N ? table[code] : QLatin1StringView("Unknown");
 }
 
 constexpr std::array<QLatin1StringView, 6> TunerTexts = {
@@ -54,112 +56,199 @@ constexpr std::array<QLatin1StringView, 4> PolarisationTexts = {
     QLatin1StringView("circular right"),
 };
 
-QString TunerText(const TChannel& c) {
-    QString text = CodeText(TunerTexts, c.Tuner());
-    if (c.Modulation2())
-        text += QLatin1Char('2');
-    return text;
-}
-
-QString PolarityText(const TChannel& c) {
-    const quint8 polarity = c.Rec.TunerData.Polarity;
-    switch (c.Tuner()) {
-    case ttCable:
-        return CodeText(CableModulationTexts, polarity);
-    case ttSatellite:
-        return CodeText(PolarisationTexts, polarity);
-    case ttTerrestrial: {
-        static constexpr int Bandwidths[] = {6, 7, 8};
-        return QString::number(polarity < 3 ? Bandwidths[polarity] : 0) + QStringLiteral(" MHz");
-    }
-    default:
-        // ATSC and streams do not use the byte; for IPTV it is part of the source address.
-        return QString();
-    }
-}
-
-QString OrbitalText(const TChannel& c) {
-    const quint16 position = c.Rec.TunerData.OrbitalPos;
-    if (c.Tuner() != ttSatellite)
-        return QString::number(position);
-    if (position == 0)
-        return QString();
-    // Tenths of a degree; a point whatever the user's locale, as in every other number here.
-    return QString::number(position / 10) + QLatin1Char('.') + QString::number(position % 10);
-}
-
-QString GroupText(const TChannel& c) {
-    const quint8 group = c.Group();
-    return group < 8 ? QString(QLatin1Char(char('A' + group))) : QStringLiteral("X");
-}
-
-bool NeedsQuotes(const QString& field) {
+bool NeedsQuotes(QStringView field) {
     for (QChar ch : field)
         if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n')
             return true;
     return false;
 }
 
-void AppendRow(QString& out, const QStringList& fields) {
-    out += fields.join(QLatin1Char(','));
-    out += QStringLiteral("\r\n");
+bool LooksLikeFormula(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
 }
 
-QStringList Row(const TChannelTreeModel& tree, int row) {
-    const TChannel& c = *tree.ChannelAt(row);
-    const bool ip = c.Tuner() == ttIPTV;
-    QStringList audio{QString::number(c.Rec.TunerData.Audio_PID)};
-    for (const TChannel* track : tree.SubChannelsAt(row))
-        audio << QString::number(track->Rec.TunerData.Audio_PID);
-    const auto number = [](qint64 value) { return QString::number(value); };
-    return {
-        number(row),
-        Field(c.Name(), true),
-        Field(c.Category(), true),
-        Field(c.Root(), true),
-        Field(TunerText(c), true),
-        ip ? c.IPText() : number(c.Rec.TunerData.Frequency),
-        number(c.Rec.TunerData.Symbolrate),
-        Field(PolarityText(c), true),
-        OrbitalText(c),
-        number(c.NID()),
-        number(c.TID()),
-        number(c.SID()),
-        audio.join(QLatin1Char(' ')),
-        number(c.Rec.TunerData.Video_PID),
-        c.IsEncrypted() ? QStringLiteral("Yes") : QStringLiteral("No"),
-        c.IsVideo() ? QStringLiteral("TV") : QStringLiteral("Radio"),
-        GroupText(c),
-        Field(c.Language(), true),
-    };
+// Bytes at the end of out: growing the array and copying into it costs less than an append
+// that must allow for the bytes being out's own.
+char* Grow(QByteArray& out, qsizetype count) {
+    const qsizetype at = out.size();
+    out.resize(at + count);
+    return out.data() + at;
+}
+
+// One field as Field() describes it, in UTF-8.
+void AppendField(QByteArray& out, QStringView text, bool isText) {
+    const bool quoted = NeedsQuotes(text);
+    if (quoted)
+        out += '"';
+    if (isText && LooksLikeFormula(text))
+        out += '\'';
+    if (!quoted) {
+        AppendUtf8(out, text);
+        return;
+    }
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(u'"', from);
+        AppendUtf8(out, text.sliced(from, (quote < 0 ? text.size() : quote) - from));
+        if (quote < 0)
+            break;
+        out += "\"\"";
+        from = quote + 1;
+    }
+    out += '"';
+}
+
+// Writes the rows straight into the file's bytes: a row built as a list of small strings
+// cost an export of 100,000 channels a quarter of a second in allocations.
+class TRowWriter {
+public:
+    explicit TRowWriter(QByteArray& out) : FOut(out) {}
+
+    void Text(QStringView text) {
+        Next();
+        AppendField(FOut, text, true);
+    }
+    void Text(QLatin1StringView text) { Text(QString(text)); }
+    // A field that needs no quoting: numbers and fixed words.
+    void Plain(QByteArrayView text) {
+        Next();
+        std::copy(text.begin(), text.end(), Grow(FOut, text.size()));
+    }
+    void Number(qint64 value) {
+        Next();
+        AppendNumber(value);
+    }
+    // Tenths as a number with one decimal, a point whatever the user's locale.
+    void Tenths(int tenths) {
+        Next();
+        AppendNumber(tenths / 10);
+        FOut += '.';
+        AppendNumber(tenths % 10);
+    }
+    // Numbers that are one field: the audio PIDs.
+    void Numbers(const std::vector<qint64>& values) {
+        Next();
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                FOut += ' ';
+            AppendNumber(values[i]);
+        }
+    }
+    void EndRow() {
+        FOut += "\r\n";
+        FFirst = true;
+    }
+
+private:
+    void Next() {
+        if (!FFirst)
+            FOut += ',';
+        FFirst = false;
+    }
+    void AppendNumber(qint64 value) {
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        std::copy(digits, end, Grow(FOut, end - digits));
+    }
+
+    QByteArray& FOut;
+    bool FFirst = true;
+};
+
+void WriteTuner(TRowWriter& row, const TChannel& c) {
+    const QLatin1StringView tuner = CodeText(TunerTexts, c.Tuner());
+    if (c.Modulation2())
+        row.Text(QString(tuner + QLatin1Char('2')));
+    else
+        row.Text(tuner);
+}
+
+void WritePolarity(TRowWriter& row, const TChannel& c) {
+    const quint8 polarity = c.Rec.TunerData.Polarity;
+    switch (c.Tuner()) {
+    case ttCable:
+        row.Text(CodeText(CableModulationTexts, polarity));
+        break;
+    case ttSatellite:
+        row.Text(CodeText(PolarisationTexts, polarity));
+        break;
+    case ttTerrestrial: {
+        static constexpr int Bandwidths[] = {6, 7, 8};
+        row.Text(QString(QString::number(polarity < 3 ? Bandwidths[polarity] : 0) +
+                         QStringLiteral(" MHz")));
+        break;
+    }
+    default:
+        // ATSC and streams do not use the byte; for IPTV it is part of the source address.
+        row.Plain({});
+    }
+}
+
+void WriteOrbital(TRowWriter& row, const TChannel& c) {
+    const quint16 position = c.Rec.TunerData.OrbitalPos;
+    if (c.Tuner() != ttSatellite)
+        row.Number(position);
+    else if (position == 0)
+        row.Plain({});
+    else
+        // Tenths of a degree, as in every other number here.
+        row.Tenths(position);
+}
+
+void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
+    const TChannel& c = *tree.ChannelAt(no);
+    std::vector<qint64> audio{c.Rec.TunerData.Audio_PID};
+    for (const TChannel* track : tree.SubChannelsAt(no))
+        audio.push_back(track->Rec.TunerData.Audio_PID);
+    row.Number(no);
+    row.Text(c.Name());
+    row.Text(c.Category());
+    row.Text(c.Root());
+    WriteTuner(row, c);
+    if (c.Tuner() == ttIPTV)
+        row.Plain(c.IPText().toLatin1());
+    else
+        row.Number(c.Rec.TunerData.Frequency);
+    row.Number(c.Rec.TunerData.Symbolrate);
+    WritePolarity(row, c);
+    WriteOrbital(row, c);
+    row.Number(c.NID());
+    row.Number(c.TID());
+    row.Number(c.SID());
+    row.Numbers(audio);
+    row.Number(c.Rec.TunerData.Video_PID);
+    row.Plain(c.IsEncrypted() ? "Yes" : "No");
+    row.Plain(c.IsVideo() ? "TV" : "Radio");
+    const quint8 group = c.Group();
+    const char groupLetter = group < 8 ? char('A' + group) : 'X';
+    row.Plain(QByteArrayView(&groupLetter, 1));
+    row.Text(c.Language());
+    row.EndRow();
 }
 
 } // namespace
 
 QString Field(const QString& text, bool isText) {
-    QString field = text;
-    if (isText && !field.isEmpty()) {
-        const QChar first = field.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-            first == u'\r')
-            field.prepend(QLatin1Char('\''));
-    }
-    if (!NeedsQuotes(field))
-        return field;
-    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
+    QByteArray field;
+    AppendField(field, text, isText);
+    return QString::fromUtf8(field);
 }
 
 QByteArray ChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly) {
-    QString out;
-    QStringList header;
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
+    // About a hundred bytes a row: one allocation for most lists.
+    out.reserve(128 * (qsizetype(tree.TopCount()) + 1));
+    TRowWriter row(out);
     for (QLatin1StringView name : HeaderNames)
-        header << QString(name);
-    AppendRow(out, header);
-    for (int row = 0; row < tree.TopCount(); ++row)
-        if (!checkedOnly || tree.IsNodeChecked(row))
-            AppendRow(out, Row(tree, row));
-    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+        row.Plain(QByteArrayView(name.data(), name.size()));
+    row.EndRow();
+    for (int no = 0; no < tree.TopCount(); ++no)
+        if (!checkedOnly || tree.IsNodeChecked(no))
+            WriteRow(row, tree, no);
+    return out;
 }
 
 } // namespace CsvExport

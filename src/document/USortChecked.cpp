@@ -50,11 +50,15 @@ QString NaturalText(const QString& text) {
     QString out;
     out.reserve(text.size() + Width);
     const QString folded = text.toCaseFolded();
+    // Text between the runs of digits goes over in one piece: a character at a time made the
+    // keys of 50,000 names cost more than their sorting.
+    qsizetype copied = 0;
     for (qsizetype i = 0; i < folded.size();) {
         if (!folded[i].isDigit()) {
-            out += folded[i++];
+            ++i;
             continue;
         }
+        out += QStringView(folded).sliced(copied, i - copied);
         qsizetype end = i;
         while (end < folded.size() && folded[end].isDigit())
             ++end;
@@ -63,16 +67,24 @@ QString NaturalText(const QString& text) {
             ++first;
         const qsizetype digits = end - first;
         if (digits < Width)
-            out += QString(Width - digits, u'0');
+            out.resize(out.size() + Width - digits, u'0');
         out += QStringView(folded).mid(first, digits);
-        i = end;
+        i = copied = end;
     }
+    out += QStringView(folded).sliced(copied);
     return out;
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // The text with its accents taken off (é to e, ö to o), so that accented names sort among
 // their plain letters.
 QString WithoutMarks(const QString& text) {
+    // ASCII has no accents and decomposes to itself: most names are shared as they are.
+    if (IsAscii(text))
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());

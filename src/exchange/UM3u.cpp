@@ -2,10 +2,15 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
+#include "channels/UChannelUtils.h"
 #include "document/UChannelTreeModel.h"
 
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace M3u {
 
@@ -29,6 +34,13 @@ bool ParseIPv4(QStringView text, quint32& value) {
         value = (value << 8) | number;
     }
     return true;
+}
+
+// A number in decimal at the end of out, without a string of its own.
+void AppendNumber(QString& out, qint64 value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    out += QLatin1StringView(digits, end - digits);
 }
 
 QString DottedAddress(quint32 ip) {
@@ -283,11 +295,25 @@ QString SatIpBase(const QString& server) {
 
 std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
     const TTuner& t = c.Rec.TunerData;
-    QStringList params;
+    // The parameters go straight into the address: a list of small strings joined at the end
+    // cost an export of 100,000 channels most of its time.
+    QString url = base;
+    url.reserve(base.size() + 96);
+    QChar separator = u'?';
+    // Starts the next parameter; its value is appended to what this returns.
+    const auto param = [&](const char* name) -> QString& {
+        url += separator;
+        separator = u'&';
+        url += QLatin1StringView(name);
+        url += u'=';
+        return url;
+    };
     // Frequencies in MHz, with the decimals the record has.
-    const auto mhz = [](quint32 khz) {
-        return khz % 1000 == 0 ? QString::number(khz / 1000)
-                               : QString::number(double(khz) / 1000.0, 'f', 3);
+    const auto appendMhz = [](QString& out, quint32 khz) {
+        if (khz % 1000 == 0)
+            AppendNumber(out, khz / 1000);
+        else
+            out += QString::number(double(khz) / 1000.0, 'f', 3);
     };
     const bool second = c.Modulation2();
     switch (c.Tuner()) {
@@ -296,55 +322,71 @@ std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
         static const char* const Fec[] = {"auto", "12", "23", "34", "56",
                                           "78",   "89", "35", "45", "910"};
         const quint32 khz = t.Frequency < 1000000 ? t.Frequency * 1000 : t.Frequency;
-        params << QStringLiteral("src=1") << QStringLiteral("freq=") + mhz(khz);
+        param("src") += u'1';
+        appendMhz(param("freq"), khz);
         if (t.Polarity < 4)
-            params << QStringLiteral("pol=") + QLatin1StringView(Pol[t.Polarity]);
-        params << QStringLiteral("msys=") +
-                      (second ? QStringLiteral("dvbs2") : QStringLiteral("dvbs"));
+            param("pol") += QLatin1StringView(Pol[t.Polarity]);
+        param("msys") += second ? QLatin1StringView("dvbs2") : QLatin1StringView("dvbs");
         const int modulation = t.SatModulation & smModulationMask;
         if (modulation == 1)
-            params << QStringLiteral("mtype=qpsk");
+            param("mtype") += QLatin1StringView("qpsk");
         else if (modulation == 2)
-            params << QStringLiteral("mtype=8psk");
-        params << QStringLiteral("sr=") + QString::number(t.Symbolrate);
+            param("mtype") += QLatin1StringView("8psk");
+        AppendNumber(param("sr"), t.Symbolrate);
         if (t.FEC > 0 && t.FEC < 10)
-            params << QStringLiteral("fec=") + QLatin1StringView(Fec[t.FEC]);
+            param("fec") += QLatin1StringView(Fec[t.FEC]);
         break;
     }
     case ttCable: {
         static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
-        params << QStringLiteral("freq=") + mhz(t.Frequency)
-               << QStringLiteral("msys=") +
-                      (second ? QStringLiteral("dvbc2") : QStringLiteral("dvbc"))
-               << QStringLiteral("sr=") + QString::number(t.Symbolrate);
+        appendMhz(param("freq"), t.Frequency);
+        param("msys") += second ? QLatin1StringView("dvbc2") : QLatin1StringView("dvbc");
+        AppendNumber(param("sr"), t.Symbolrate);
         if (t.Polarity > 0 && t.Polarity < 6)
-            params << QStringLiteral("mtype=") + QLatin1StringView(Qam[t.Polarity]);
+            param("mtype") += QLatin1StringView(Qam[t.Polarity]);
         break;
     }
     case ttTerrestrial: {
         static const int Bandwidth[] = {6, 7, 8};
-        params << QStringLiteral("freq=") + mhz(t.Frequency)
-               << QStringLiteral("msys=") +
-                      (second ? QStringLiteral("dvbt2") : QStringLiteral("dvbt"));
+        appendMhz(param("freq"), t.Frequency);
+        param("msys") += second ? QLatin1StringView("dvbt2") : QLatin1StringView("dvbt");
         if (t.Polarity < 3)
-            params << QStringLiteral("bw=") + QString::number(Bandwidth[t.Polarity]);
+            AppendNumber(param("bw"), Bandwidth[t.Polarity]);
         break;
     }
     default:
         return std::nullopt;
     }
-    QStringList pids{QStringLiteral("0")};
+    // PID 0 first, then each of the channel's PIDs once.
+    std::array<quint16, 6> pids = {0};
+    size_t count = 1;
     for (quint16 pid : {t.PMT_PID, t.Video_PID, t.Audio_PID, t.Teletext_PID, t.PCR_PID})
-        if (pid != 0 && pid < 0x1FFF && !pids.contains(QString::number(pid)))
-            pids << QString::number(pid);
-    params << QStringLiteral("pids=") + pids.join(u',');
-    return base + u'?' + params.join(u'&');
+        if (pid != 0 && pid < 0x1FFF &&
+            std::find(pids.begin(), pids.begin() + count, pid) == pids.begin() + count)
+            pids[count++] = pid;
+    QString& value = param("pids");
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            value += u',';
+        AppendNumber(value, pids[i]);
+    }
+    return url;
 }
 
 TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
     TWriteResult result;
     const QString base = SatIpBase(satIpServer);
-    QString out = QStringLiteral("#EXTM3U\r\n");
+    // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
+    // the memory of a text converted at the end, and no second pass over it.
+    QByteArray& out = result.Bytes;
+    out = "#EXTM3U\r\n";
+    // About two hundred bytes an entry: one allocation for most lists.
+    out.reserve(qsizetype(tree.TopCount()) * 200);
+    const auto number = [&out](qint64 value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        out.append(digits, end - digits);
+    };
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
@@ -366,25 +408,34 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
             result.Skipped.Add(TExchange::tr("channels that are not IPTV, with no SAT>IP server "
                                              "named"));
             continue;
-        } else if (const auto satIp = SatIpUrl(c, base)) {
-            url = *satIp;
+        } else if (auto satIp = SatIpUrl(c, base)) {
+            url = std::move(*satIp);
         } else {
             result.Skipped.Add(TExchange::tr("ATSC and stream channels (SAT>IP has no address "
                                              "for them)"));
             continue;
         }
         const QString name = OneLine(c.Name());
-        out += QStringLiteral("#EXTINF:-1 tvg-id=\"%1-%2-%3\" tvg-name=\"%4\" group-title=\"%5\"")
-                   .arg(c.NID())
-                   .arg(c.TID())
-                   .arg(c.SID())
-                   .arg(AttributeValue(name), AttributeValue(OneLine(c.Category())));
+        out += "#EXTINF:-1 tvg-id=\"";
+        number(c.NID());
+        out += '-';
+        number(c.TID());
+        out += '-';
+        number(c.SID());
+        out += "\" tvg-name=\"";
+        AppendUtf8(out, AttributeValue(name));
+        out += "\" group-title=\"";
+        AppendUtf8(out, AttributeValue(OneLine(c.Category())));
+        out += '"';
         if (!c.IsVideo())
-            out += QStringLiteral(" radio=\"true\"");
-        out += u',' + name + QStringLiteral("\r\n") + url + QStringLiteral("\r\n");
+            out += " radio=\"true\"";
+        out += ',';
+        AppendUtf8(out, name);
+        out += "\r\n";
+        AppendUtf8(out, url);
+        out += "\r\n";
         ++result.Written;
     }
-    result.Bytes = out.toUtf8();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -112,12 +113,27 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
         share /= total;
     const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
 
+    // Categories, roots and types repeat on every page: each is cut to its column once.
+    std::array<QHash<QString, QString>, 5> elidedBody;
     const auto drawRow = [&](qreal y, const QStringList& cells) {
+        const bool isBody = painter.font() == body;
         qreal x = 0;
         for (qsizetype k = 0; k < cells.size(); ++k) {
             const qreal width = page.width() * shares[size_t(k)];
-            const QString text = QFontMetricsF(painter.font(), &writer)
-                                     .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
+            const auto elided = [&] {
+                return QFontMetricsF(painter.font(), &writer)
+                    .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
+            };
+            QString text;
+            if (isBody && k >= 2 && k < qsizetype(elidedBody.size())) {
+                QHash<QString, QString>& known = elidedBody[size_t(k)];
+                auto found = known.constFind(cells[k]);
+                if (found == known.cend())
+                    found = known.insert(cells[k], elided());
+                text = found.value();
+            } else {
+                text = elided();
+            }
             painter.drawText(QRectF(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
             x += width;
         }

@@ -423,13 +423,12 @@ void TfrmMain::UpdateStructure() {
 }
 
 void TfrmMain::ShowStructure() {
-    const bool reset = FStructureModel->Refresh();
+    FStructureModel->Refresh();
     const QModelIndex first = FStructureModel->index(0, 0);
     if (first.isValid()) {
-        if (reset)
-            tvStructure->expandRecursively(first);
-        else
-            ShowFirstRootOnly();
+        // Also after a reset: opening the first root recursively would mark each of its
+        // channels open too, a persistent index per channel that every later change pays for.
+        ShowFirstRootOnly();
         tvStructure->setCurrentIndex(first);
         tvStructure->scrollTo(first);
     }

@@ -252,6 +252,28 @@ private Q_SLOTS:
         QVERIFY(!F->Document().IsModified());
     }
 
+    // Another program's edit that keeps the file's size is news as well; the same bytes
+    // written again are not.
+    void anEditOfTheSameSizeIsSeenAsAnotherProgramsWrite_data() {
+        QTest::addColumn<int>("record");
+        QTest::newRow("first record retuned") << 0;
+        QTest::newRow("audio track retuned") << 1;
+        QTest::newRow("last record retuned") << 8;
+        QTest::newRow("the same bytes again") << -1;
+    }
+
+    void anEditOfTheSameSizeIsSeenAsAnotherProgramsWrite() {
+        QFETCH(int, record);
+        QVERIFY(F.Load(F.Path(), ListRecords()));
+        QList<TChannelRec> other = ListRecords();
+        if (record >= 0)
+            other[record].TunerData.Frequency += 1;
+        QVERIFY(WriteChannelFile(F.Path(), other));
+        const TChangeReport report = F->Document().ChangesAgainstFile(F.Path());
+        QVERIFY(report.ReadError.isEmpty());
+        QCOMPARE(report.ChangedOnDisk, record >= 0);
+    }
+
     // Deleting for good in the restore window changes what a save writes to the deleted
     // channels file: the summary says so rather than "No changes".
     void deletingForGoodIsAChange() {
