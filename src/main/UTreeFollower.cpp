@@ -69,6 +69,9 @@ void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
     // start on the top line.
     FTree.scrollTo(tree.NodeIndex(std::min(row + count, tree.TopCount()) - 1));
     FTree.scrollTo(node);
+    // A selected channel that moved stays selected without a word from the tree, while the
+    // structure pane was rebuilt under it.
+    TreeSelectionChanged(node);
     FShown();
 }
 

@@ -84,6 +84,11 @@ private Q_SLOTS:
             << u"Ch003"_s << 398 << true;
         QTest::newRow("to top") << u"actMoveCheckedToTop"_s << QStringList{u"Ch380"_s, u"Ch390"_s}
                                 << u"Ch399"_s << u"Ch380"_s << 0 << true;
+        // The tree's selection moves with the channel and does not change: the structure
+        // pane, rebuilt by the move, must still find it.
+        QTest::newRow("to top, the first of them selected")
+            << u"actMoveCheckedToTop"_s << QStringList{u"Ch380"_s, u"Ch390"_s} << u"Ch380"_s
+            << u"Ch380"_s << 0 << true;
         QTest::newRow("after a channel far from them")
             << u"actInsertCheckedAfter"_s << QStringList{u"Ch002"_s, u"Ch390"_s} << u"Ch200"_s
             << u"Ch002"_s << 200 << false;
@@ -111,6 +116,11 @@ private Q_SLOTS:
         // All of them, not only the first.
         for (int k = 0; k < ticked.size(); ++k)
             QVERIFY2(InView(F.Tree().NodeIndex(row + k)), qPrintable(QString::number(row + k)));
+        // The structure pane shows the same channel.
+        QTRY_VERIFY(StructureView()->isVisible());
+        QCOMPARE(
+            StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
+            quintptr(F.Tree().ChannelAt(row)));
     }
 
     void restoredAndReorderedChannelsComeIntoViewSelected() {
