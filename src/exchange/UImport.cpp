@@ -95,6 +95,12 @@ bool SetNamesCut(TChannel& channel, const QString& root, const QString& category
     return fitRoot != root || fitCategory != category || fitName != name;
 }
 
+void NoteUnstorableNames(TReasonCounts& dropped, const QString& root, const QString& category,
+                         const QString& name) {
+    if (!UnstorableNameCharacters(root + category + name).isEmpty())
+        dropped.Add(TExchange::tr("letters the code page cannot hold (stored as \"?\")"));
+}
+
 namespace {
 
 qint64 IdentityWith(const TChannel& channel, quint16 sid, quint16 tid, quint16 nid) {
