@@ -95,6 +95,12 @@ bool SetNamesCut(TChannel& channel, const QString& root, const QString& category
     return fitRoot != root || fitCategory != category || fitName != name;
 }
 
+void NoteUnstorableNames(TReasonCounts& dropped, const QString& root, const QString& category,
+                         const QString& name) {
+    if (!UnstorableNameCharacters(root + category + name).isEmpty())
+        dropped.Add(TExchange::tr("letters the code page cannot hold (stored as \"?\")"));
+}
+
 namespace {
 
 qint64 IdentityWith(const TChannel& channel, quint16 sid, quint16 tid, quint16 nid) {
@@ -143,12 +149,16 @@ int AppendChannels(TChannelDocument& document, std::vector<std::unique_ptr<TChan
     TListChange change(document, caption);
     TChannels& list = document.Channels();
     const int first = list.Count();
+    int mains = 0;
     for (auto& channel : channels) {
         channel->IsChecked = true;
         channel->State = csNormal;
+        mains += channel->IsSubChannel() ? 0 : 1;
         list.Add(std::move(channel));
     }
     document.Tree().AddAppendedToTree(list, first);
+    // The user sees at once what came in: at the end of a long list it would be out of view.
+    document.NoteMoved(list.Channel(first), mains);
     Q_EMIT document.ChannelsChanged();
     return count;
 }

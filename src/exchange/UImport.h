@@ -57,6 +57,11 @@ QString CutToBytes(const QString& text, int maxBytes);
 // the name to the room left beside them. Returns true when anything had to be cut.
 bool SetNamesCut(TChannel& channel, const QString& root, const QString& category,
                  const QString& name);
+// Adds to the dropped fields when the code page in force cannot hold a character of the
+// texts: the record would keep "?" in its place, and the user should learn which channels
+// lost letters.
+void NoteUnstorableNames(TReasonCounts& dropped, const QString& root, const QString& category,
+                         const QString& name);
 
 // Gives each channel service, transport stream and network IDs whose identity no channel of
 // the document (nor an earlier one of these) has; a channel whose own IDs are still free

@@ -270,6 +270,7 @@ TImportResult Read(const QByteArray& bytes, const QString& fileName, const QStri
             name = info.TvgName;
         if (name.isEmpty())
             name = line;
+        NoteUnstorableNames(result.Dropped, root, info.Group, name);
         if (SetNamesCut(*channel, root, info.Group, name))
             result.Dropped.Add(TExchange::tr("the end of names longer than the record holds"));
         if (address.Rtp)

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -65,6 +66,34 @@ QStringList PdfCells(const TChannelTreeModel& tree, int row) {
     return cells;
 }
 
+std::vector<qreal> PdfColumnWidths(const QStringList& headings, int largestNumber, qreal pageWidth,
+                                   const QFont& body, const QFont& bold, QPaintDevice* device,
+                                   qreal padding) {
+    // A number cut to "..." says nothing, and a large font has little room to spare: the
+    // number takes what its widest value needs, the other columns share the rest.
+    const QFontMetricsF bodyMetrics(body, device);
+    qreal digit = 0;
+    for (char d = '0'; d <= '9'; ++d)
+        digit = qMax(digit, bodyMetrics.horizontalAdvance(QChar::fromLatin1(d)));
+    const qreal numberWidth =
+        std::ceil(qMax(digit * qreal(QString::number(largestNumber).size()),
+                       QFontMetricsF(bold, device).horizontalAdvance(headings.value(0))) +
+                  padding) +
+        1;
+    // Name, category, root, tuner, then the shown columns.
+    std::vector<qreal> shares = {0, 3.0, 1.6, 1.6, 1.3};
+    shares.resize(size_t(headings.size()), 1.2);
+    qreal total = 0;
+    for (size_t k = 1; k < shares.size(); ++k)
+        total += shares[k];
+    std::vector<qreal> widths(shares.size());
+    widths[0] = numberWidth;
+    const qreal rest = qMax<qreal>(0, pageWidth - numberWidth);
+    for (size_t k = 1; k < shares.size(); ++k)
+        widths[k] = rest * shares[k] / total;
+    return widths;
+}
+
 TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
                          const TPdfOptions& options) {
     std::vector<int> rows;
@@ -102,15 +131,9 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
     const int pages = qMax(1, (result.Channels + perPage - 1) / perPage);
     result.Pages = pages;
 
-    // Number, name, category, root, tuner, then the shown columns: shares of the width.
     const QStringList headings = PdfHeadings(tree);
-    std::vector<qreal> shares = {0.6, 3.0, 1.6, 1.6, 1.3};
-    shares.resize(size_t(headings.size()), 1.2);
-    qreal total = 0;
-    for (const qreal share : shares)
-        total += share;
-    for (qreal& share : shares)
-        share /= total;
+    const std::vector<qreal> widths = PdfColumnWidths(
+        headings, rows.empty() ? 0 : rows.back(), page.width(), body, bold, &writer, line * 0.3);
     const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
 
     // Categories, roots and types repeat on every page: each is cut to its column once.
@@ -119,7 +142,7 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
         const bool isBody = painter.font() == body;
         qreal x = 0;
         for (qsizetype k = 0; k < cells.size(); ++k) {
-            const qreal width = page.width() * shares[size_t(k)];
+            const qreal width = widths[size_t(k)];
             const auto elided = [&] {
                 return QFontMetricsF(painter.font(), &writer)
                     .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);

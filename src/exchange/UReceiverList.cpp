@@ -87,6 +87,7 @@ void AddChannels(const TService& s, TImportResult& result) {
         return r;
     };
     auto main = std::make_unique<TChannel>(withAudio(s.Audio.empty() ? TAudio{} : s.Audio[0]));
+    NoteUnstorableNames(result.Dropped, s.Root, s.Provider, s.Name);
     if (SetNamesCut(*main, s.Root, s.Provider, s.Name))
         result.Dropped.Add(TExchange::tr("the end of names longer than the record holds"));
     const QByteArray root = main->RootBytes();

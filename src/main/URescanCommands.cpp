@@ -1,5 +1,6 @@
 #include "main/URescanCommands.h"
 
+#include "channels/UChannel.h"
 #include "channels/UChannels.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QStatusBar>
 
 TRescanCommands::TRescanCommands(TChannelDocument& document, TWorkspace& workspace, QStatusBar& bar,
@@ -136,7 +138,20 @@ void TRescanCommands::AddMissing() {
         return;
     {
         TListChange change(FDocument, tr("Add Missing Channels"));
+        const TChannels& list = FDocument.Channels();
+        const int first = list.Count();
         AddMissingChannels(FDocument.Channels(), FDocument.Tree(), *FComparison, window.Chosen());
+        // They may stand apart, each after its predecessor: the first of them in the tree comes
+        // into view, so that the user sees what came back.
+        QSet<const TChannel*> added;
+        for (int i = first; i < list.Count(); ++i)
+            added.insert(list.Channel(i));
+        const TChannelTreeModel& tree = FDocument.Tree();
+        for (int row = 0; row < tree.TopCount(); ++row)
+            if (added.contains(tree.ChannelAt(row))) {
+                FDocument.NoteMoved(tree.ChannelAt(row));
+                break;
+            }
     }
     Q_EMIT FDocument.ChannelsChanged();
 }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -87,8 +88,18 @@ bool ShowBox(TMessageKind kind, const QString& text) {
 }
 
 // The suffix of the filter's first pattern ("CSV file (*.csv)" gives "csv"); "dat", the
-// channel lists' own, when the filter names none.
+// channel lists' own, when the filter names none. A filter whose first kind names files by
+// their whole name ("lamedb") gets none: such a file has no suffix, and one added to the
+// name the user typed would make the dialog refuse the very file it offers.
 QString DefaultSuffixOf(const QString& filter) {
+    static const QRegularExpression firstKind(QStringLiteral("\\(([^)]*)\\)"));
+    const QRegularExpressionMatch kind = firstKind.match(filter);
+    if (kind.hasMatch()) {
+        const QStringList patterns = kind.captured(1).split(u' ', Qt::SkipEmptyParts);
+        if (std::any_of(patterns.begin(), patterns.end(),
+                        [](const QString& p) { return !p.contains(u'*'); }))
+            return QString();
+    }
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     const QRegularExpressionMatch match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QStringLiteral("dat");

@@ -253,6 +253,23 @@ private Q_SLOTS:
             u"the end of names longer than the record holds: 1 channels"_s));
     }
 
+    // A name with letters the code page in force cannot hold keeps "?" in their place; the
+    // report says how many channels lost letters, and a name the page holds is not counted.
+    void lettersTheCodePageCannotHoldAreReported() {
+        Settings().CodepageIndex = 1;
+        Settings().ForcedCodePage = 1253; // Greek: no German umlauts
+        const QString path = F.Path(u"letters.m3u"_s);
+        QVERIFY(WriteFile(path, u"#EXTM3U\n#EXTINF:-1,Ελληνικά\nudp://@239.0.0.1:1\n"
+                                u"#EXTINF:-1,Köln Süd\nudp://@239.0.0.2:1\n"_s.toUtf8()));
+        Append(path);
+        QCOMPARE(F.Tree().ChannelAt(1)->Name(), u"Ελληνικά"_s);
+        QCOMPARE(F.Tree().ChannelAt(2)->Name(), u"K?ln S?d"_s);
+        const QString report = TDialogSeam::ShownTexts().value(0);
+        QVERIFY2(
+            report.contains(u"letters the code page cannot hold (stored as \"?\"): 1 channels"_s),
+            qPrintable(report));
+    }
+
     void malformedPlaylistsLeaveTheListAsItWas_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");

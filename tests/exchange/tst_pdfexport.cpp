@@ -7,10 +7,16 @@
 #include "main/UMain.h"
 #include "ui/UMessages.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
@@ -113,6 +119,59 @@ private Q_SLOTS:
         QCOMPARE(one.Channels, 0);
         QCOMPARE(one.Pages, 1);
         QCOMPARE(PageCount(one.Bytes), 1);
+    }
+
+    // The number is what a printed list is read by: at any font size and with many columns it
+    // is printed whole, and the other columns share the rest of the page.
+    void numbersArePrintedWholeAtAnyFontSize_data() {
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("largest");
+        QTest::addColumn<int>("extraColumns");
+        QTest::newRow("10 pt, 2,000 channels, no columns") << 10 << 1999 << 0;
+        QTest::newRow("24 pt, 2,000 channels, four columns") << 24 << 1999 << 4;
+        QTest::newRow("28 pt, 100,000 channels, six columns") << 28 << 99999 << 6;
+        QTest::newRow("8 pt, ten channels") << 8 << 9 << 0;
+    }
+    void numbersArePrintedWholeAtAnyFontSize() {
+        QFETCH(int, fontSize);
+        QFETCH(int, largest);
+        QFETCH(int, extraColumns);
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        const qreal pageWidth = painter.viewport().width();
+        QFont body = painter.font();
+        body.setPointSize(fontSize);
+        QFont bold = body;
+        bold.setBold(true);
+        QStringList headings = {u"No"_s, u"Name"_s, u"Category"_s, u"Root"_s, u"Type"_s};
+        for (int k = 0; k < extraColumns; ++k)
+            headings << u"Column %1"_s.arg(k);
+        const qreal padding = QFontMetricsF(body, &writer).lineSpacing() * 0.3;
+
+        const std::vector<qreal> widths =
+            PdfColumnWidths(headings, largest, pageWidth, body, bold, &writer, padding);
+        QCOMPARE(widths.size(), size_t(headings.size()));
+        const QFontMetricsF metrics(body, &writer);
+        for (const int number : {0, largest / 3, largest}) {
+            const QString text = QString::number(number);
+            QCOMPARE(metrics.elidedText(text, Qt::ElideRight, widths[0] - padding), text);
+        }
+        QCOMPARE(
+            QFontMetricsF(bold, &writer).elidedText(u"No"_s, Qt::ElideRight, widths[0] - padding),
+            u"No"_s);
+        qreal total = 0;
+        for (size_t k = 0; k < widths.size(); ++k) {
+            QVERIFY2(widths[k] > 0, qPrintable(QString::number(k)));
+            total += widths[k];
+        }
+        QVERIFY2(qAbs(total - pageWidth) < 1, qPrintable(u"%1 of %2"_s.arg(total).arg(pageWidth)));
+        // The name keeps the largest share of what is left.
+        QVERIFY(widths[1] > widths[2] && widths[1] > widths[0]);
+        painter.end();
     }
 
     // The columns the tree shows join the fixed ones, as the tree shows them, each once;

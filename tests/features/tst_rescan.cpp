@@ -357,11 +357,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("items");
         QTest::addColumn<QString>("names");
         QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("selected"); // the first of them in the tree
         // C followed B (now Bee); E followed D.
         QTest::newRow("both") << QList<int>{0, 1} << u"F D E New One A+A Bee C H HD News New Two"_s
-                              << u"E C"_s;
+                              << u"E C"_s << u"E"_s;
         QTest::newRow("C") << QList<int>{0} << u"F D New One A+A Bee C H HD News New Two"_s
-                           << u"C"_s;
+                           << u"C"_s << u"C"_s;
     }
     // The chosen channels come back ticked, after the channel they followed in the reference,
     // with their records as the reference has them; one undo takes them out again.
@@ -369,11 +370,15 @@ private Q_SLOTS:
         QFETCH(QList<int>, items);
         QFETCH(QString, names);
         QFETCH(QString, ticked);
+        QFETCH(QString, selected);
         CompareAfterScan();
         const QString before = Names();
         AddMissing(items);
         QCOMPARE(Names(), names);
         QCOMPARE(F.TickedNames(), ticked);
+        // The user sees what came back, wherever it went.
+        QTRY_VERIFY(F.MainTree().SelectedChannel());
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), selected);
         QVERIFY(F->Document().IsModified());
         // What came back is what the reference held: no mark, and no longer missing.
         QVERIFY(CountsText().endsWith(u"missing %1"_s.arg(2 - items.size())));

@@ -106,6 +106,63 @@ private Q_SLOTS:
             QCOMPARE(F->Document().FileName(), F.Path(u"work.dat"_s));
     }
 
+    // A receiver's list is named by its whole name, without a suffix: typed as it is, the
+    // dialog must take that very file, not one with a suffix of the filter's added.
+    void receiverListTypedByItsNameIsAppended_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("lamedb") << u"lamedb"_s
+                                << QByteArray("eDVB services /4/\ntransponders\n"
+                                              "00c00000:0437:0001\n"
+                                              "\ts 11493750:22000000:1:4:192:2:0\n/\nend\n"
+                                              "services\n283d:00c00000:0437:0001:1:0\n"
+                                              "Erste\np:ARD,c:001396,c:011399\nend\n")
+                                << u"XErste*"_s;
+        QTest::newRow("channels.conf")
+            << u"channels.conf"_s
+            << QByteArray("Zweite;ZDF:11953:HC34M2S0:S19.2E:27500:110=2:120=deu:130:0:"
+                          "28006:1:1079:0\n")
+            << u"XZweite*"_s;
+    }
+    void receiverListTypedByItsNameIsAppended() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, names);
+        QFile list(F.Path(file));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QCOMPARE(list.write(content), content.size());
+        list.close();
+
+        // The report of the import (or a refusal) is a box of its own.
+        QStringList boxTexts;
+        QTimer boxCloser;
+        connect(&boxCloser, &QTimer::timeout, this, [&boxTexts] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxTexts << box->text();
+                box->reject();
+            }
+        });
+        boxCloser.start(100);
+
+        bool accepted = false;
+        const auto modal = WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(file);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
+            if (!accepted)
+                dialog->reject();
+        });
+        QVERIFY(F.Trigger(u"actAppendReceiverList"_s, {.UpdateActionsFirst = true}));
+        QVERIFY2(accepted, qPrintable(boxTexts.join(u" | "_s)));
+        QCOMPARE(Names(), names);
+    }
+
     // The export's table is a ".csv" file whatever the list files' suffix is, unless the user
     // typed a suffix of his own.
     void exportTypedWithoutSuffixWritesCsv_data() {

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -121,6 +122,56 @@ private Q_SLOTS:
         QCOMPARE(
             StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
             quintptr(F.Tree().ChannelAt(row)));
+    }
+
+    // An import appends at the end of the list, far below a user at its top: what came in
+    // comes into view, the first new channel selected.
+    void importedChannelsComeIntoViewSelected_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("asksRoot");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("M3U playlist")
+            << u"actAppendM3u"_s << u"in.m3u"_s
+            << QByteArray("#EXTM3U\n#EXTINF:-1,Net1\nudp://@239.1.1.1:5000\n"
+                          "#EXTINF:-1,Net2\nudp://@239.1.1.2:5000\n")
+            << true << QStringList{u"Net1"_s, u"Net2"_s};
+        QTest::newRow("receiver list")
+            << u"actAppendReceiverList"_s << u"channels.conf"_s
+            << QByteArray("Sat1;P:11953:HC34M2S0:S19.2E:27500:110=2:120:130:0:28006:1:1079:0\n"
+                          "Sat2;P:11953:HC34M2S0:S19.2E:27500:111=2:121:131:0:28007:1:1079:0\n")
+            << false << QStringList{u"Sat1"_s, u"Sat2"_s};
+    }
+    void importedChannelsComeIntoViewSelected() {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, asksRoot);
+        QFETCH(QStringList, names);
+        LoadLong();
+        F.MainTree().Select(F.Tree().NodeIndex(0));
+        View()->scrollToTop();
+        QVERIFY(!InView(F.Tree().NodeIndex(399)));
+        QFile input(F.Path(file));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        QCOMPARE(input.write(content), content.size());
+        input.close();
+
+        TDialogSeam::AddFileName(F.Path(file));
+        // The playlist asks for the root of its channels first.
+        std::unique_ptr<TModalRun> root;
+        if (asksRoot)
+            root = WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+                             {.Poll = true, .CloseAfter = false});
+        QVERIFY(Trigger(command));
+        if (root)
+            QVERIFY(root->Ran());
+        for (int k = 0; k < names.size(); ++k) {
+            QCOMPARE(RowOf(names[k]), 400 + k);
+            QVERIFY2(InView(F.Tree().NodeIndex(400 + k)), qPrintable(names[k]));
+        }
+        QTRY_COMPARE(SelectedName(), names.front());
     }
 
     void restoredAndReorderedChannelsComeIntoViewSelected() {
