@@ -1106,6 +1106,10 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>subtitle PIDs</source>
         <translation>Untertitel-PIDs</translation>
     </message>
+    <message>
+        <source>letters the code page cannot hold (stored as &quot;?&quot;)</source>
+        <translation>Buchstaben, die die Codepage nicht darstellen kann (als „?“ gespeichert)</translation>
+    </message>
 </context>
 <context>
     <name>TExchangeCommands</name>
