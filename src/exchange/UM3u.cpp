@@ -145,6 +145,21 @@ QString OneLine(QString text) {
     return text;
 }
 
+// A name as the file takes it: on one line, and inside an attribute with ' for ". Plain ASCII
+// names, most of them, go over as their stored bytes.
+void AppendName(QByteArray& out, const TStoredName& name, bool attribute) {
+    if (!name.IsAsciiText()) {
+        const QString text = OneLine(name.Text());
+        AppendUtf8(out, attribute ? AttributeValue(text) : text);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.append(name.Bytes());
+    std::transform(out.begin() + at, out.end(), out.begin() + at, [attribute](char b) {
+        return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
+    });
+}
+
 } // namespace
 
 QString ParseStreamAddress(const QString& url, TStreamAddress& address) {
@@ -415,7 +430,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
                                              "for them)"));
             continue;
         }
-        const QString name = OneLine(c.Name());
+        const TStoredName name(c, nfName);
         out += "#EXTINF:-1 tvg-id=\"";
         number(c.NID());
         out += '-';
@@ -423,14 +438,14 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out += '-';
         number(c.SID());
         out += "\" tvg-name=\"";
-        AppendUtf8(out, AttributeValue(name));
+        AppendName(out, name, true);
         out += "\" group-title=\"";
-        AppendUtf8(out, AttributeValue(OneLine(c.Category())));
+        AppendName(out, TStoredName(c, nfCategory), true);
         out += '"';
         if (!c.IsVideo())
             out += " radio=\"true\"";
         out += ',';
-        AppendUtf8(out, name);
+        AppendName(out, name, false);
         out += "\r\n";
         AppendUtf8(out, url);
         out += "\r\n";
