@@ -63,7 +63,7 @@ void AppendText(QByteArray& out, QStringView text) {
 }
 
 void AppendText(QByteArray& out, QByteArrayView ascii) {
-    out.append(ascii);
+    AppendBytes(out, ascii);
 }
 
 template <typename TView> bool NeedsQuotes(TView field) {
@@ -161,7 +161,7 @@ public:
         }
     }
     void EndRow() {
-        FOut += "\r\n";
+        AppendBytes(FOut, "\r\n");
         FFirst = true;
     }
 

@@ -41,7 +41,7 @@ bool ParseIPv4(QStringView text, quint32& value) {
 void AppendNumber(QByteArray& out, qint64 value) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-    out.append(digits, end - digits);
+    AppendBytes(out, QByteArrayView(digits, end - digits));
 }
 
 QString DottedAddress(quint32 ip) {
@@ -155,7 +155,7 @@ void AppendName(QByteArray& out, const TStoredName& name, bool attribute) {
         return;
     }
     const qsizetype at = out.size();
-    out.append(name.Bytes());
+    AppendBytes(out, name.Bytes());
     std::transform(out.begin() + at, out.end(), out.begin() + at, [attribute](char b) {
         return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
     });
@@ -318,13 +318,13 @@ namespace {
 bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
     const TTuner& t = c.Rec.TunerData;
     const qsizetype start = url.size();
-    url += base;
+    AppendBytes(url, base);
     char separator = '?';
     // Starts the next parameter; its value is appended to what this returns.
     const auto param = [&](const char* name) -> QByteArray& {
         url += separator;
         separator = '&';
-        url += name;
+        AppendBytes(url, name);
         url += '=';
         return url;
     };
@@ -333,7 +333,7 @@ bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
         if (khz % 1000 == 0)
             AppendNumber(out, khz / 1000);
         else
-            out += QByteArray::number(double(khz) / 1000.0, 'f', 3);
+            AppendBytes(out, QByteArray::number(double(khz) / 1000.0, 'f', 3));
     };
     const bool second = c.Modulation2();
     switch (c.Tuner()) {
@@ -345,31 +345,31 @@ bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
         param("src") += '1';
         appendMhz(param("freq"), khz);
         if (t.Polarity < 4)
-            param("pol") += Pol[t.Polarity];
-        param("msys") += (second ? "dvbs2" : "dvbs");
+            AppendBytes(param("pol"), Pol[t.Polarity]);
+        AppendBytes(param("msys"), (second ? "dvbs2" : "dvbs"));
         const int modulation = t.SatModulation & smModulationMask;
         if (modulation == 1)
-            param("mtype") += "qpsk";
+            AppendBytes(param("mtype"), "qpsk");
         else if (modulation == 2)
-            param("mtype") += "8psk";
+            AppendBytes(param("mtype"), "8psk");
         AppendNumber(param("sr"), t.Symbolrate);
         if (t.FEC > 0 && t.FEC < 10)
-            param("fec") += Fec[t.FEC];
+            AppendBytes(param("fec"), Fec[t.FEC]);
         break;
     }
     case ttCable: {
         static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
         appendMhz(param("freq"), t.Frequency);
-        param("msys") += (second ? "dvbc2" : "dvbc");
+        AppendBytes(param("msys"), (second ? "dvbc2" : "dvbc"));
         AppendNumber(param("sr"), t.Symbolrate);
         if (t.Polarity > 0 && t.Polarity < 6)
-            param("mtype") += Qam[t.Polarity];
+            AppendBytes(param("mtype"), Qam[t.Polarity]);
         break;
     }
     case ttTerrestrial: {
         static const int Bandwidth[] = {6, 7, 8};
         appendMhz(param("freq"), t.Frequency);
-        param("msys") += (second ? "dvbt2" : "dvbt");
+        AppendBytes(param("msys"), (second ? "dvbt2" : "dvbt"));
         if (t.Polarity < 3)
             AppendNumber(param("bw"), Bandwidth[t.Polarity]);
         break;
@@ -408,7 +408,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
     const auto number = [&out](qint64 value) {
         char digits[24];
         const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        out.append(digits, end - digits);
+        AppendBytes(out, QByteArrayView(digits, end - digits));
     };
     // Each entry's address, made again in the same bytes for each channel.
     QByteArray address;
@@ -440,24 +440,24 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
             continue;
         }
         const TStoredName name(c, nfName);
-        out += "#EXTINF:-1 tvg-id=\"";
+        AppendBytes(out, "#EXTINF:-1 tvg-id=\"");
         number(c.NID());
         out += '-';
         number(c.TID());
         out += '-';
         number(c.SID());
-        out += "\" tvg-name=\"";
+        AppendBytes(out, "\" tvg-name=\"");
         AppendName(out, name, true);
-        out += "\" group-title=\"";
+        AppendBytes(out, "\" group-title=\"");
         AppendName(out, TStoredName(c, nfCategory), true);
         out += '"';
         if (!c.IsVideo())
-            out += " radio=\"true\"";
+            AppendBytes(out, " radio=\"true\"");
         out += ',';
         AppendName(out, name, false);
-        out += "\r\n";
-        out += address;
-        out += "\r\n";
+        AppendBytes(out, "\r\n");
+        AppendBytes(out, address);
+        AppendBytes(out, "\r\n");
         ++result.Written;
     }
     return result;
