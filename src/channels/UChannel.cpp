@@ -190,6 +190,29 @@ QString TChannel::Name() const {
     return DecodeName(TNameBytes(Rec).View());
 }
 
+TStoredName::TStoredName(const TChannel& channel, TNameField field) {
+    const auto copy = [this](QByteArrayView bytes) {
+        FSize = bytes.size();
+        std::memcpy(FBytes, bytes.data(), static_cast<size_t>(FSize));
+    };
+    if (field == nfName)
+        copy(TNameBytes(channel.Rec).View());
+    else
+        copy(FieldView(field == nfCategory ? channel.Rec.Category : channel.Rec.Root));
+}
+
+bool TStoredName::IsAsciiText() const {
+    // Every byte or-ed together: without an early exit the compiler takes many at a time.
+    quint8 all = 0;
+    for (char b : Bytes())
+        all |= quint8(b);
+    return all < 0x80 && CodePageReadsAsciiAsItself(NameCodePage());
+}
+
+QString TStoredName::Text() const {
+    return DecodeName(Bytes());
+}
+
 QString TChannel::SmallName() const {
     return Name() + ChannelSeparator() + Category();
 }

@@ -134,3 +134,23 @@ private:
     void Pack(QByteArrayView root, QByteArrayView category, QByteArrayView name);
     void SetRootOrCategory(bool root, QByteArrayView bytes, const QString& value);
 };
+
+// One of a channel's three names.
+enum TNameField : int { nfName, nfCategory, nfRoot };
+
+// A name, category or root as stored, read in place on the stack. Most names are plain ASCII
+// that the name code page reads as itself: then the bytes are the text, and a writer of UTF-8
+// or a builder of keys over the whole list copies them instead of decoding each name.
+class TStoredName {
+public:
+    TStoredName(const TChannel& channel, TNameField field);
+    QByteArrayView Bytes() const { return QByteArrayView(FBytes, FSize); }
+    // True when Bytes() are the text, character for character.
+    bool IsAsciiText() const;
+    // The text as Name(), Category() or Root() gives it.
+    QString Text() const;
+
+private:
+    char FBytes[3 * ShortStringCapacity];
+    qsizetype FSize = 0;
+};

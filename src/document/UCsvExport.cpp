@@ -56,17 +56,27 @@ constexpr std::array<QLatin1StringView, 4> PolarisationTexts = {
     QLatin1StringView("circular right"),
 };
 
-bool NeedsQuotes(QStringView field) {
-    for (QChar ch : field)
+// The fields go into the file either as text (UTF-8 made from it) or, for names that are plain
+// ASCII, as their stored bytes.
+void AppendText(QByteArray& out, QStringView text) {
+    AppendUtf8(out, text);
+}
+
+void AppendText(QByteArray& out, QByteArrayView ascii) {
+    AppendBytes(out, ascii);
+}
+
+template <typename TView> bool NeedsQuotes(TView field) {
+    for (const auto ch : field)
         if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n')
             return true;
     return false;
 }
 
-bool LooksLikeFormula(QStringView text) {
+template <typename TView> bool LooksLikeFormula(TView text) {
     if (text.isEmpty())
         return false;
-    const QChar first = text.front();
+    const auto first = text.front();
     return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
            first == u'\r';
 }
@@ -80,20 +90,20 @@ char* Grow(QByteArray& out, qsizetype count) {
 }
 
 // One field as Field() describes it, in UTF-8.
-void AppendField(QByteArray& out, QStringView text, bool isText) {
+template <typename TView> void AppendField(QByteArray& out, TView text, bool isText) {
     const bool quoted = NeedsQuotes(text);
     if (quoted)
         out += '"';
     if (isText && LooksLikeFormula(text))
         out += '\'';
     if (!quoted) {
-        AppendUtf8(out, text);
+        AppendText(out, text);
         return;
     }
-    for (qsizetype from = 0;;) {
-        const qsizetype quote = text.indexOf(u'"', from);
-        AppendUtf8(out, text.sliced(from, (quote < 0 ? text.size() : quote) - from));
-        if (quote < 0)
+    for (auto from = text.begin();;) {
+        const auto quote = std::find(from, text.end(), u'"');
+        AppendText(out, TView(from, quote - from));
+        if (quote == text.end())
             break;
         out += "\"\"";
         from = quote + 1;
@@ -111,7 +121,20 @@ public:
         Next();
         AppendField(FOut, text, true);
     }
-    void Text(QLatin1StringView text) { Text(QString(text)); }
+    // Fixed words, all ASCII: copied without a text of their own.
+    void Text(QLatin1StringView text) {
+        Next();
+        AppendField(FOut, QByteArrayView(text.data(), text.size()), true);
+    }
+    // A name, category or root; most are plain ASCII and go over as their stored bytes.
+    void Name(const TStoredName& name) {
+        if (!name.IsAsciiText()) {
+            Text(name.Text());
+            return;
+        }
+        Next();
+        AppendField(FOut, name.Bytes(), true);
+    }
     // A field that needs no quoting: numbers and fixed words.
     void Plain(QByteArrayView text) {
         Next();
@@ -128,17 +151,17 @@ public:
         FOut += '.';
         AppendNumber(tenths % 10);
     }
-    // Numbers that are one field: the audio PIDs.
-    void Numbers(const std::vector<qint64>& values) {
+    // The audio PIDs of a channel and its tracks, one field.
+    void AudioPids(const TChannel& main, const std::vector<TChannel*>& tracks) {
         Next();
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                FOut += ' ';
-            AppendNumber(values[i]);
+        AppendNumber(main.Rec.TunerData.Audio_PID);
+        for (const TChannel* track : tracks) {
+            FOut += ' ';
+            AppendNumber(track->Rec.TunerData.Audio_PID);
         }
     }
     void EndRow() {
-        FOut += "\r\n";
+        AppendBytes(FOut, "\r\n");
         FFirst = true;
     }
 
@@ -200,13 +223,10 @@ void WriteOrbital(TRowWriter& row, const TChannel& c) {
 
 void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
     const TChannel& c = *tree.ChannelAt(no);
-    std::vector<qint64> audio{c.Rec.TunerData.Audio_PID};
-    for (const TChannel* track : tree.SubChannelsAt(no))
-        audio.push_back(track->Rec.TunerData.Audio_PID);
     row.Number(no);
-    row.Text(c.Name());
-    row.Text(c.Category());
-    row.Text(c.Root());
+    row.Name(TStoredName(c, nfName));
+    row.Name(TStoredName(c, nfCategory));
+    row.Name(TStoredName(c, nfRoot));
     WriteTuner(row, c);
     if (c.Tuner() == ttIPTV)
         row.Plain(c.IPText().toLatin1());
@@ -218,7 +238,7 @@ void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
     row.Number(c.NID());
     row.Number(c.TID());
     row.Number(c.SID());
-    row.Numbers(audio);
+    row.AudioPids(c, tree.SubChannelsAt(no));
     row.Number(c.Rec.TunerData.Video_PID);
     row.Plain(c.IsEncrypted() ? "Yes" : "No");
     row.Plain(c.IsVideo() ? "TV" : "Radio");
@@ -233,7 +253,7 @@ void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
 
 QString Field(const QString& text, bool isText) {
     QByteArray field;
-    AppendField(field, text, isText);
+    AppendField(field, QStringView(text), isText);
     return QString::fromUtf8(field);
 }
 

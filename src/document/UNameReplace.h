@@ -1,14 +1,12 @@
 #pragma once
 
+#include "channels/UChannel.h"
+
 #include <QString>
 
 #include <vector>
 
-class TChannel;
 class TChannelTreeModel;
-
-// Which of a channel's three names "Replace in Names..." works on.
-enum TNameField : int { nfName, nfCategory, nfRoot };
 
 struct TReplaceRule {
     QString Find;
@@ -16,6 +14,7 @@ struct TReplaceRule {
     // Find is a regular expression, and Replace may name its groups (\1, \2, ...).
     bool RegExp = false;
     bool CaseSensitive = false;
+    // Which of a channel's three names it works on.
     TNameField Field = nfName;
     // Only the ticked channels, or all.
     bool CheckedOnly = true;

@@ -31,25 +31,23 @@ qint64 NumberOf(const TChannel& c, int row, TSortKey key) {
     }
 }
 
-QString TextOf(const TChannel& c, TSortKey key) {
+TNameField FieldOf(TSortKey key) {
     switch (key) {
     case skCategory:
-        return c.Category();
+        return nfCategory;
     case skRoot:
-        return c.Root();
+        return nfRoot;
     default:
-        return c.Name();
+        return nfName;
     }
 }
 
-// Every run of digits padded to one width, so that numbers compare as numbers whatever the
-// collation does with digits (the C locale's compares them as text); the case is folded, as
-// no collation may tell "channel" from "Channel".
-QString NaturalText(const QString& text) {
+// Every run of digits in the case-folded text padded to one width, so that numbers compare as
+// numbers whatever the collation does with digits (the C locale's compares them as text).
+QString NaturalText(QStringView folded) {
     constexpr int Width = 20;
     QString out;
-    out.reserve(text.size() + Width);
-    const QString folded = text.toCaseFolded();
+    out.reserve(folded.size() + Width);
     // Text between the runs of digits goes over in one piece: a character at a time made the
     // keys of 50,000 names cost more than their sorting.
     qsizetype copied = 0;
@@ -58,7 +56,7 @@ QString NaturalText(const QString& text) {
             ++i;
             continue;
         }
-        out += QStringView(folded).sliced(copied, i - copied);
+        out += folded.sliced(copied, i - copied);
         qsizetype end = i;
         while (end < folded.size() && folded[end].isDigit())
             ++end;
@@ -68,23 +66,16 @@ QString NaturalText(const QString& text) {
         const qsizetype digits = end - first;
         if (digits < Width)
             out.resize(out.size() + Width - digits, u'0');
-        out += QStringView(folded).mid(first, digits);
+        out += folded.mid(first, digits);
         i = copied = end;
     }
-    out += QStringView(folded).sliced(copied);
+    out += folded.sliced(copied);
     return out;
-}
-
-bool IsAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // The text with its accents taken off (é to e, ö to o), so that accented names sort among
 // their plain letters.
 QString WithoutMarks(const QString& text) {
-    // ASCII has no accents and decomposes to itself: most names are shared as they are.
-    if (IsAscii(text))
-        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());
@@ -92,6 +83,29 @@ QString WithoutMarks(const QString& text) {
         if (!c.isMark())
             out += c;
     return out;
+}
+
+// The key of a name: its natural text with the case folded, as no collation may tell
+// "channel" from "Channel", and the same without accents. Most names are plain ASCII, whose
+// folding is A to Z alone and which has no accents: their key is made straight from the
+// stored bytes and shared as both.
+struct TTextKey {
+    QString Base;
+    QString Text;
+};
+
+TTextKey TextKeyOf(const TChannel& c, TSortKey key) {
+    const TStoredName name(c, FieldOf(key));
+    if (!name.IsAsciiText()) {
+        QString text = NaturalText(name.Text().toCaseFolded());
+        return {WithoutMarks(text), text};
+    }
+    const QByteArrayView bytes = name.Bytes();
+    char16_t folded[3 * ShortStringCapacity];
+    std::transform(bytes.begin(), bytes.end(), folded,
+                   [](char b) { return char16_t(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+    QString text = NaturalText(QStringView(folded, bytes.size()));
+    return {text, text};
 }
 
 bool IsTextKey(TSortKey key) {
@@ -136,8 +150,9 @@ bool SortChecked(TChannelTreeModel& tree, TSortKey key, bool descending) {
         bases.reserve(rows.size());
         texts.reserve(rows.size());
         for (int row : rows) {
-            texts.push_back(NaturalText(TextOf(*tree.ChannelAt(row), key)));
-            bases.push_back(WithoutMarks(texts.back()));
+            TTextKey textKey = TextKeyOf(*tree.ChannelAt(row), key);
+            bases.push_back(std::move(textKey.Base));
+            texts.push_back(std::move(textKey.Text));
         }
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
             int order = bases[size_t(a)].compare(bases[size_t(b)]);

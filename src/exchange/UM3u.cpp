@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 namespace M3u {
 
@@ -37,10 +38,10 @@ bool ParseIPv4(QStringView text, quint32& value) {
 }
 
 // A number in decimal at the end of out, without a string of its own.
-void AppendNumber(QString& out, qint64 value) {
+void AppendNumber(QByteArray& out, qint64 value) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-    out += QLatin1StringView(digits, end - digits);
+    AppendBytes(out, QByteArrayView(digits, end - digits));
 }
 
 QString DottedAddress(quint32 ip) {
@@ -143,6 +144,21 @@ QString OneLine(QString text) {
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
+}
+
+// A name as the file takes it: on one line, and inside an attribute with ' for ". Plain ASCII
+// names, most of them, go over as their stored bytes.
+void AppendName(QByteArray& out, const TStoredName& name, bool attribute) {
+    if (!name.IsAsciiText()) {
+        const QString text = OneLine(name.Text());
+        AppendUtf8(out, attribute ? AttributeValue(text) : text);
+        return;
+    }
+    const qsizetype at = out.size();
+    AppendBytes(out, name.Bytes());
+    std::transform(out.begin() + at, out.end(), out.begin() + at, [attribute](char b) {
+        return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
+    });
 }
 
 } // namespace
@@ -294,27 +310,31 @@ QString SatIpBase(const QString& server) {
     return base;
 }
 
-std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
+namespace {
+
+// The SAT>IP address of one channel at the server's base, in UTF-8 at the end of url: the
+// addresses go straight into the playlist's bytes, as a text of its own per channel cost an
+// export of 100,000 channels a third of its time. False, with url unchanged, for a tuner type
+// SAT>IP has no parameters for.
+bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
     const TTuner& t = c.Rec.TunerData;
-    // The parameters go straight into the address: a list of small strings joined at the end
-    // cost an export of 100,000 channels most of its time.
-    QString url = base;
-    url.reserve(base.size() + 96);
-    QChar separator = u'?';
+    const qsizetype start = url.size();
+    AppendBytes(url, base);
+    char separator = '?';
     // Starts the next parameter; its value is appended to what this returns.
-    const auto param = [&](const char* name) -> QString& {
+    const auto param = [&](const char* name) -> QByteArray& {
         url += separator;
-        separator = u'&';
-        url += QLatin1StringView(name);
-        url += u'=';
+        separator = '&';
+        AppendBytes(url, name);
+        url += '=';
         return url;
     };
     // Frequencies in MHz, with the decimals the record has.
-    const auto appendMhz = [](QString& out, quint32 khz) {
+    const auto appendMhz = [](QByteArray& out, quint32 khz) {
         if (khz % 1000 == 0)
             AppendNumber(out, khz / 1000);
         else
-            out += QString::number(double(khz) / 1000.0, 'f', 3);
+            AppendBytes(out, QByteArray::number(double(khz) / 1000.0, 'f', 3));
     };
     const bool second = c.Modulation2();
     switch (c.Tuner()) {
@@ -323,40 +343,41 @@ std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
         static const char* const Fec[] = {"auto", "12", "23", "34", "56",
                                           "78",   "89", "35", "45", "910"};
         const quint32 khz = t.Frequency < 1000000 ? t.Frequency * 1000 : t.Frequency;
-        param("src") += u'1';
+        param("src") += '1';
         appendMhz(param("freq"), khz);
         if (t.Polarity < 4)
-            param("pol") += QLatin1StringView(Pol[t.Polarity]);
-        param("msys") += second ? QLatin1StringView("dvbs2") : QLatin1StringView("dvbs");
+            AppendBytes(param("pol"), Pol[t.Polarity]);
+        AppendBytes(param("msys"), (second ? "dvbs2" : "dvbs"));
         const int modulation = t.SatModulation & smModulationMask;
         if (modulation == 1)
-            param("mtype") += QLatin1StringView("qpsk");
+            AppendBytes(param("mtype"), "qpsk");
         else if (modulation == 2)
-            param("mtype") += QLatin1StringView("8psk");
+            AppendBytes(param("mtype"), "8psk");
         AppendNumber(param("sr"), t.Symbolrate);
         if (t.FEC > 0 && t.FEC < 10)
-            param("fec") += QLatin1StringView(Fec[t.FEC]);
+            AppendBytes(param("fec"), Fec[t.FEC]);
         break;
     }
     case ttCable: {
         static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
         appendMhz(param("freq"), t.Frequency);
-        param("msys") += second ? QLatin1StringView("dvbc2") : QLatin1StringView("dvbc");
+        AppendBytes(param("msys"), (second ? "dvbc2" : "dvbc"));
         AppendNumber(param("sr"), t.Symbolrate);
         if (t.Polarity > 0 && t.Polarity < 6)
-            param("mtype") += QLatin1StringView(Qam[t.Polarity]);
+            AppendBytes(param("mtype"), Qam[t.Polarity]);
         break;
     }
     case ttTerrestrial: {
         static const int Bandwidth[] = {6, 7, 8};
         appendMhz(param("freq"), t.Frequency);
-        param("msys") += second ? QLatin1StringView("dvbt2") : QLatin1StringView("dvbt");
+        AppendBytes(param("msys"), (second ? "dvbt2" : "dvbt"));
         if (t.Polarity < 3)
             AppendNumber(param("bw"), Bandwidth[t.Polarity]);
         break;
     }
     default:
-        return std::nullopt;
+        url.truncate(start);
+        return false;
     }
     // PID 0 first, then each of the channel's PIDs once.
     std::array<quint16, 6> pids = {0};
@@ -365,18 +386,20 @@ std::optional<QString> SatIpUrl(const TChannel& c, const QString& base) {
         if (pid != 0 && pid < 0x1FFF &&
             std::find(pids.begin(), pids.begin() + count, pid) == pids.begin() + count)
             pids[count++] = pid;
-    QString& value = param("pids");
+    QByteArray& value = param("pids");
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
-            value += u',';
+            value += ',';
         AppendNumber(value, pids[i]);
     }
-    return url;
+    return true;
 }
+
+} // namespace
 
 TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
     TWriteResult result;
-    const QString base = SatIpBase(satIpServer);
+    const QByteArray base = SatIpBase(satIpServer).toUtf8();
     // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
     // the memory of a text converted at the end, and no second pass over it.
     QByteArray& out = result.Bytes;
@@ -386,55 +409,56 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
     const auto number = [&out](qint64 value) {
         char digits[24];
         const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        out.append(digits, end - digits);
+        AppendBytes(out, QByteArrayView(digits, end - digits));
     };
+    // Each entry's address, made again in the same bytes for each channel.
+    QByteArray address;
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
         const TChannel& c = *tree.ChannelAt(row);
-        QString url;
+        address.truncate(0);
         if (c.Tuner() == ttIPTV) {
             const TTuner& t = c.Rec.TunerData;
             const quint32 source = (quint32(t.LNB_LOF & 0xFF) << 24) |
                                    (quint32(t.LNB_LOF >> 8) << 16) | (quint32(t.FEC) << 8) |
                                    t.Polarity;
             const quint32 ip = c.IPInt();
-            url = QStringLiteral("udp://");
+            QString url = QStringLiteral("udp://");
             if (source != 0)
                 url += DottedAddress(source) + u'@';
             else if (IsMulticast(ip))
                 url += u'@';
             url += DottedAddress(ip) + u':' + QString::number(c.IPPort() & 0xFFFF);
+            AppendUtf8(address, url);
         } else if (base.isEmpty()) {
             result.Skipped.Add(TExchange::tr("channels that are not IPTV, with no SAT>IP server "
                                              "named"));
             continue;
-        } else if (auto satIp = SatIpUrl(c, base)) {
-            url = std::move(*satIp);
-        } else {
+        } else if (!AppendSatIpUrl(address, base, c)) {
             result.Skipped.Add(TExchange::tr("ATSC and stream channels (SAT>IP has no address "
                                              "for them)"));
             continue;
         }
-        const QString name = OneLine(c.Name());
-        out += "#EXTINF:-1 tvg-id=\"";
+        const TStoredName name(c, nfName);
+        AppendBytes(out, "#EXTINF:-1 tvg-id=\"");
         number(c.NID());
         out += '-';
         number(c.TID());
         out += '-';
         number(c.SID());
-        out += "\" tvg-name=\"";
-        AppendUtf8(out, AttributeValue(name));
-        out += "\" group-title=\"";
-        AppendUtf8(out, AttributeValue(OneLine(c.Category())));
+        AppendBytes(out, "\" tvg-name=\"");
+        AppendName(out, name, true);
+        AppendBytes(out, "\" group-title=\"");
+        AppendName(out, TStoredName(c, nfCategory), true);
         out += '"';
         if (!c.IsVideo())
-            out += " radio=\"true\"";
+            AppendBytes(out, " radio=\"true\"");
         out += ',';
-        AppendUtf8(out, name);
-        out += "\r\n";
-        AppendUtf8(out, url);
-        out += "\r\n";
+        AppendName(out, name, false);
+        AppendBytes(out, "\r\n");
+        AppendBytes(out, address);
+        AppendBytes(out, "\r\n");
         ++result.Written;
     }
     return result;

@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 class TChannelTreeModel;
 
 namespace M3u {
@@ -43,9 +41,6 @@ struct TWriteResult {
 // with a port, or a whole "http://host:port/" base); without a server those are skipped.
 TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer);
 
-// The SAT>IP address of one channel at the server's base, or nothing for a tuner type
-// SAT>IP has no parameters for.
-std::optional<QString> SatIpUrl(const TChannel& channel, const QString& base);
 // The base of the server's addresses: the text with "rtsp://" in front and "/" after when
 // it names no scheme.
 QString SatIpBase(const QString& server);

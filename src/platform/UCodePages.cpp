@@ -28,6 +28,9 @@ struct TConverters {
     char16_t EncodableBelow = 0;
     // For a multi-byte code page: the last byte of the letter "A", which ends every encoding.
     std::optional<char> LetterA;
+    // Every byte below 0x80 reads as the character of that number, on its own and in any
+    // sequence: ASCII bytes are then their own text.
+    bool AsciiIsItself = false;
 
     bool Valid() const { return Kind != TConverterKind::None; }
 };
@@ -83,9 +86,23 @@ void MakeBuiltInTable(TConverters& c, char16_t encodableBelow) {
     c.Kind = TConverterKind::BuiltInTable;
     c.SingleByte = true;
     c.EncodableBelow = encodableBelow;
+    c.AsciiIsItself = true;
     for (int b = 0; b < 256; ++b)
         c.Table[size_t(b)] =
             b < encodableBelow ? char16_t(b) : char16_t(QChar::ReplacementCharacter);
+}
+
+// Only a table settles it for every sequence of bytes, and UTF-8 by its definition; a
+// multi-byte code page may read an ASCII byte otherwise after an escape (ISO-2022, UTF-7).
+bool ReadsAsciiAsItself(const TConverters& c, int codePage) {
+    if (codePage == Utf8CodePage)
+        return true;
+    if (!c.SingleByte)
+        return false;
+    for (int b = 0; b < 0x80; ++b)
+        if (c.Table[size_t(b)] != char16_t(b))
+            return false;
+    return true;
 }
 
 // Qt converts UTF-8 itself, whatever converter library the system has.
@@ -113,6 +130,7 @@ std::unique_ptr<TConverters> MakeConverters(int codePage) {
     if (c->Converter) {
         c->Kind = TConverterKind::Library;
         c->SingleByte = MakeSingleByteTable(*c);
+        c->AsciiIsItself = ReadsAsciiAsItself(*c, codePage);
         if (!c->SingleByte) {
             const QByteArray letter = c->Converter->Encode(u"A");
             if (!letter.isEmpty())
@@ -300,6 +318,10 @@ QByteArray EncodeToCodePage(QStringView text, int codePage) {
         i += len;
     }
     return bytes;
+}
+
+bool CodePageReadsAsciiAsItself(int codePage) {
+    return UsableConverters(codePage).AsciiIsItself;
 }
 
 QString DecodeFromCodePage(QByteArrayView bytes, int codePage) {

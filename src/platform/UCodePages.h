@@ -21,6 +21,10 @@ bool IsKnownCodePage(int codePage);
 
 QByteArray EncodeToCodePage(QStringView text, int codePage);
 QString DecodeFromCodePage(QByteArrayView bytes, int codePage);
+// True when DecodeFromCodePage reads any bytes below 0x80 as the characters of those numbers
+// (the Windows and ISO pages, UTF-8): plain ASCII bytes are then their own text, and a writer
+// of UTF-8 may copy them without decoding.
+bool CodePageReadsAsciiAsItself(int codePage);
 
 // Test seam: false stands for a system whose Qt has no converter library, where only the
 // conversions Qt or this unit make alone (UTF-8, Latin-1, ASCII) exist.

@@ -37,6 +37,17 @@ bool SameGroupBytes(const TChannel& a, const TChannel& b) {
     return SameText(a.Rec.Category, b.Rec.Category) && SameText(a.Rec.Root, b.Rec.Root);
 }
 
+// Asks for memory that a loop reads a few steps later. The channels are separate objects, so
+// once the list has been reordered each record read in list order is a cache miss of its own;
+// asked for early, several of them load at once instead of one after the other.
+inline void LoadSoon(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 // A number in decimal, written on the stack: the preview writes two for every channel.
 class TDecimal {
 public:
@@ -153,7 +164,13 @@ void TStructure::UpdateStructure(const TChannelTreeModel& tree) {
     const TChannel* previous = nullptr;
     TCategory* category = nullptr;
     const int count = tree.TopCount();
+    constexpr int Ahead = 8;
     for (int row = 0; row < count; ++row) {
+        if (row + Ahead < count) {
+            const TChannelRec& ahead = tree.ChannelAt(row + Ahead)->Rec;
+            LoadSoon(&ahead.Root);
+            LoadSoon(&ahead.Category);
+        }
         TChannel* channel = tree.ChannelAt(row);
         if (!previous || !SameGroupBytes(*previous, *channel)) {
             const TGroupKey key = GroupKeyOf(*channel);

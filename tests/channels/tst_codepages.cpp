@@ -23,6 +23,8 @@ private Q_SLOTS:
     void windowsCodePagesByNumber_data();
     void windowsCodePagesByNumber();
     void withoutAConverterLibraryNamesStillConvert();
+    void asciiBytesAreTakenAsTextOnlyWhereEveryReadingAgrees_data();
+    void asciiBytesAreTakenAsTextOnlyWhereEveryReadingAgrees();
     void cleanup() { SetCodePageLibraryAvailable(true); }
 };
 
@@ -214,6 +216,42 @@ void TestCodePages::withoutAConverterLibraryNamesStillConvert() {
     // The library back: the converters are made anew.
     SetCodePageLibraryAvailable(true);
     QCOMPARE(DecodeFromCodePage("\xCF\xE5", 1251), u"\u041F\u0435"_s);
+}
+
+// Writers copy ASCII name bytes as their text where the code page says so: that must hold for
+// any bytes in any order, so code pages with escapes or another alphabet never say so.
+void TestCodePages::asciiBytesAreTakenAsTextOnlyWhereEveryReadingAgrees_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<bool>("itself");
+    QTest::newRow("1252") << 1252 << true;
+    QTest::newRow("1251") << 1251 << true;
+    QTest::newRow("28591 Latin-1") << 28591 << true;
+    QTest::newRow("20127 ASCII") << 20127 << true;
+    QTest::newRow("65001 UTF-8") << 65001 << true;
+    QTest::newRow("37 EBCDIC") << 37 << false;
+    QTest::newRow("50220 ISO-2022-JP") << 50220 << false;
+    QTest::newRow("52936 HZ") << 52936 << false;
+    QTest::newRow("65000 UTF-7") << 65000 << false;
+}
+
+void TestCodePages::asciiBytesAreTakenAsTextOnlyWhereEveryReadingAgrees() {
+    QFETCH(int, codePage);
+    QFETCH(bool, itself);
+    if (!IsKnownCodePage(codePage))
+        QSKIP("No converter for this code page here");
+    QCOMPARE(CodePageReadsAsciiAsItself(codePage), itself);
+    QByteArray every;
+    for (int b = 0; b < 0x80; ++b)
+        every += char(b);
+    // Runs that switch a stateful code page into another reading, and the whole lower half.
+    const QByteArray samples[] = {every, "~{\x30\x21~}", "\x1B$B\x30\x21\x1B(B", "+AGE-", "ZDF"};
+    bool allReadAsThemselves = true;
+    for (const QByteArray& bytes : samples)
+        allReadAsThemselves =
+            allReadAsThemselves && DecodeFromCodePage(bytes, codePage) == QLatin1StringView(bytes);
+    // Where it says yes, every sample must read as itself; where it says no, some sample or
+    // the alphabet itself shows why.
+    QCOMPARE(allReadAsThemselves, itself);
 }
 
 QTEST_GUILESS_MAIN(TestCodePages)

@@ -145,6 +145,30 @@ private Q_SLOTS:
         QCOMPARE(CsvExport::ChannelsAsCsv(F.Tree(), true), Bom + Header + Row0 + Row2);
     }
 
+    // Plain ASCII names go into the file as their stored bytes where the code page reads them
+    // as text; elsewhere (EBCDIC, escapes of a stateful code page) they are decoded first.
+    void namesAreWrittenAsTheCodePageReadsThem_data() {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("1252 comma and quote") << 1252 << QByteArray("Sat \"1\", HD");
+        QTest::newRow("1252 formula") << 1252 << QByteArray("=1+2");
+        QTest::newRow("UTF-8 plain") << 65001 << QByteArray("Das Erste");
+        QTest::newRow("EBCDIC letters") << 37 << QByteArray("\xC1\x81\xF1");
+        QTest::newRow("EBCDIC from ASCII bytes") << 37 << QByteArray("ARD");
+        QTest::newRow("HZ escape") << 52936 << QByteArray("~{\x30\x21~}");
+    }
+    void namesAreWrittenAsTheCodePageReadsThem() {
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, bytes);
+        Settings().ForcedCodePage = codePage;
+        QVERIFY(F.Load(F.Path(), {TChannelRecBuilder().NameBytes(bytes).Root(u"R"_s)}));
+        const QString text = F.Tree().ChannelAt(0)->Name();
+        const QByteArray row = "0," + CsvExport::Field(text, true).toUtf8() + ",,R,";
+        const QByteArray csv = CsvExport::ChannelsAsCsv(F.Tree(), false);
+        const QByteArray start = Bom + Header + row;
+        QVERIFY2(csv.startsWith(start), csv.constData());
+    }
+
     void theCommandAsksWhichChannelsWhenSomeAreTicked_data() {
         QTest::addColumn<bool>("tick");
         QTest::addColumn<bool>("onlyTicked");

@@ -191,6 +191,41 @@ private Q_SLOTS:
         QVERIFY(!F.Action(u"actUndo"_s)->isEnabled());
     }
 
+    // Plain ASCII names get their keys from their stored bytes where the code page reads them
+    // as text, other names from their decoded text: both must order alike. In EBCDIC every
+    // name is decoded, in Windows-1252 and UTF-8 the ASCII ones are not.
+    void namesSortTheSameWhateverTheirCodePage_data() {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("names");
+        const QString ascending =
+            u"chanel, channel 9, Channel 10, Ecran 2, \u00C9cran 2, ecran 10"_s;
+        const QString descending =
+            u"ecran 10, \u00C9cran 2, Ecran 2, Channel 10, channel 9, chanel"_s;
+        for (const int codePage : {1252, 65001, 37}) {
+            const QByteArray name = QByteArray::number(codePage);
+            QTest::newRow(QByteArray(name + " ascending").constData())
+                << codePage << false << ascending;
+            QTest::newRow(QByteArray(name + " descending").constData())
+                << codePage << true << descending;
+        }
+    }
+    void namesSortTheSameWhateverTheirCodePage() {
+        QFETCH(int, codePage);
+        QFETCH(bool, descending);
+        QFETCH(QString, names);
+        Settings().CodepageIndex = 1;
+        Settings().ForcedCodePage = codePage;
+        QList<TChannelRec> list;
+        for (const QString& name : {u"Channel 10"_s, u"\u00C9cran 2"_s, u"chanel"_s, u"ecran 10"_s,
+                                    u"Ecran 2"_s, u"channel 9"_s})
+            list << Sat(name, 1, 1, false, true);
+        QVERIFY(F.Load(F.Path(), list));
+        F.Tree().CheckAll();
+        QVERIFY(SortChecked(F.Tree(), skName, descending));
+        QCOMPARE(Names(), names);
+    }
+
     // A shown column's header offers the sort by its key in its popup menu; a column that
     // has no key offers nothing.
     void aColumnHeaderSortsTheTickedChannelsByItsKey_data() {
