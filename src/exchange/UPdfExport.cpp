@@ -48,6 +48,14 @@ std::vector<int> ExtraColumns(const TChannelTreeModel& tree) {
 // Columns that turn the page: more than this many beside the fixed ones.
 constexpr size_t UprightExtraColumns = 2;
 
+QStringList CellsOf(const TChannelTreeModel& tree, int row, const std::vector<int>& extra) {
+    const TChannel& c = *tree.ChannelAt(row);
+    QStringList cells = {QString::number(row), c.Name(), c.Category(), c.Root(), TunerText(c)};
+    for (const int column : extra)
+        cells << tree.data(tree.index(row, column), Qt::DisplayRole).toString();
+    return cells;
+}
+
 } // namespace
 
 QStringList PdfHeadings(const TChannelTreeModel& tree) {
@@ -59,11 +67,7 @@ QStringList PdfHeadings(const TChannelTreeModel& tree) {
 }
 
 QStringList PdfCells(const TChannelTreeModel& tree, int row) {
-    const TChannel& c = *tree.ChannelAt(row);
-    QStringList cells = {QString::number(row), c.Name(), c.Category(), c.Root(), TunerText(c)};
-    for (const int column : ExtraColumns(tree))
-        cells << tree.data(tree.index(row, column), Qt::DisplayRole).toString();
-    return cells;
+    return CellsOf(tree, row, ExtraColumns(tree));
 }
 
 std::vector<qreal> PdfColumnWidths(const QStringList& headings, int largestNumber, qreal pageWidth,
@@ -108,9 +112,10 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
     QPdfWriter writer(&buffer);
     writer.setTitle(options.Title);
     writer.setCreator(QStringLiteral("Orvane"));
-    const size_t extraColumns = ExtraColumns(tree).size();
+    // Looked up once, not for every row.
+    const std::vector<int> extra = ExtraColumns(tree);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     extraColumns > UprightExtraColumns ? QPageLayout::Landscape
+                                     extra.size() > UprightExtraColumns ? QPageLayout::Landscape
                                                                         : QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QPainter painter(&writer);
@@ -179,7 +184,7 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
         const int first = p * perPage;
         const int last = qMin(result.Channels, first + perPage);
         for (int i = first; i < last; ++i) {
-            drawRow(top + (i - first) * line, PdfCells(tree, rows[size_t(i)]));
+            drawRow(top + (i - first) * line, CellsOf(tree, rows[size_t(i)], extra));
         }
         painter.drawText(QRectF(0, bottom, page.width(), line * 1.5), Qt::AlignCenter,
                          TPdfTexts::tr("Page %1 of %2").arg(p + 1).arg(pages));

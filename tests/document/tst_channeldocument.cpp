@@ -595,7 +595,15 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
     }
 
+    // A save that fails keeps the old file and names it; the list stays unsaved in memory. A
+    // refusal for lack of rights points to Save As; another place would not help a full disk.
+    void failedWriteKeepsTheOldFileAndNamesIt_data() {
+        QTest::addColumn<bool>("refused"); // the system refuses the rename, else the disk fills
+        QTest::newRow("disk full half way") << false;
+        QTest::newRow("refused for lack of rights") << true;
+    }
     void failedWriteKeepsTheOldFileAndNamesIt() {
+        QFETCH(bool, refused);
         const QString path = F.Work(QStringLiteral("L.dat"));
         QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2)})));
         const QByteArray before = ReadWholeFile(path);
@@ -604,47 +612,28 @@ private Q_SLOTS:
         doc.Tree().ChannelAt(0)->SetName(QStringLiteral("Changed"));
         doc.SetModified(true);
 
-        SetNextWriteFailureAfter(140);
+        if (refused)
+            SetCommitFailure(0);
+        else
+            SetNextWriteFailureAfter(140);
         try {
             doc.CommandFileSave();
             QFAIL("the failed write was reported as success");
-        } catch (const EWriteError& e) {
+        } catch (const EFileError& e) {
+            QCOMPARE(e.ClassName(),
+                     refused ? QStringLiteral("EFCreateError") : QStringLiteral("EWriteError"));
             QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
-            // Another place would not help a full disk.
-            QVERIFY2(!e.Message().contains(QStringLiteral("Save As")), qPrintable(e.Message()));
-        }
-        QCOMPARE(ReadWholeFile(path), before);
-        QVERIFY(doc.IsModified());
-        QVERIFY(TDialogSeam::Shown().empty());
-        // No temporary file is left beside the list.
-        QCOMPARE(QDir(F.WorkFolder()).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
-    }
-
-    // The system refuses the save for lack of rights: the message names the file and points
-    // to Save As, and the list stays unsaved in memory.
-    void saveRefusedForRightsSuggestsSaveAs() {
-        const QString path = F.Work(QStringLiteral("L.dat"));
-        QVERIFY(WriteWholeFile(path, FileOf({Rec("A", 1), Rec("B", 2)})));
-        const QByteArray before = ReadWholeFile(path);
-        TChannelDocument doc(FPrompt);
-        doc.LoadChannelList(path);
-        doc.Tree().ChannelAt(0)->SetName(QStringLiteral("Changed"));
-        doc.SetModified(true);
-
-        SetCommitFailure(0);
-        try {
-            doc.CommandFileSave();
-            QFAIL("the refused save was reported as success");
-        } catch (const EFCreateError& e) {
-            QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
-            QVERIFY2(e.Message().endsWith(
-                         QStringLiteral("Use \"Save As...\" to save the list elsewhere.")),
+            QVERIFY2(e.Message().endsWith(QStringLiteral(
+                         "Use \"Save As...\" to save the list elsewhere.")) == refused,
                      qPrintable(e.Message()));
         }
         SetCommitFailure(-1);
         QCOMPARE(ReadWholeFile(path), before);
         QVERIFY(doc.IsModified());
         QCOMPARE(doc.Tree().ChannelAt(0)->Name(), QStringLiteral("Changed"));
+        QVERIFY(TDialogSeam::Shown().empty());
+        // No temporary file is left beside the list.
+        QCOMPARE(QDir(F.WorkFolder()).entryList(QDir::Files | QDir::Hidden), Names("L.dat"));
     }
 
     // The deleted channels cannot be written: the list file keeps its old bytes too, the

@@ -36,6 +36,26 @@ private:
         return names;
     }
 
+    // Types the name into the file dialog that opens next and presses Return, as a user does.
+    // accepted: whether the dialog took the name; title, when given, gets its caption.
+    [[nodiscard]] static std::unique_ptr<TModalRun>
+    TypeInNextFileDialog(const QString& typed, bool& accepted, QString* title = nullptr) {
+        return WhenModal([typed, &accepted, title](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            if (title)
+                *title = dialog->windowTitle();
+            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(typed);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
+            if (!accepted)
+                dialog->reject();
+        });
+    }
+
 private Q_SLOTS:
     void init() {
 #ifdef Q_OS_WIN
@@ -84,19 +104,7 @@ private Q_SLOTS:
 
         QString shownTitle;
         bool accepted = false;
-        const auto modal = WhenModal([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            QVERIFY(dialog);
-            shownTitle = dialog->windowTitle();
-            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
-            QVERIFY(name);
-            name->setFocus();
-            name->setText(u"work"_s);
-            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
-            if (!accepted)
-                dialog->reject();
-        });
+        const auto modal = TypeInNextFileDialog(u"work"_s, accepted, &shownTitle);
         QVERIFY(F.Trigger(command, {.UpdateActionsFirst = true}));
 
         QCOMPARE(shownTitle, title);
@@ -146,18 +154,7 @@ private Q_SLOTS:
         boxCloser.start(100);
 
         bool accepted = false;
-        const auto modal = WhenModal([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            QVERIFY(dialog);
-            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
-            QVERIFY(name);
-            name->setFocus();
-            name->setText(file);
-            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
-            if (!accepted)
-                dialog->reject();
-        });
+        const auto modal = TypeInNextFileDialog(file, accepted);
         QVERIFY(F.Trigger(u"actAppendReceiverList"_s, {.UpdateActionsFirst = true}));
         QVERIFY2(accepted, qPrintable(boxTexts.join(u" | "_s)));
         QCOMPARE(Names(), names);
@@ -176,18 +173,7 @@ private Q_SLOTS:
         QFETCH(QString, written);
         Settings().DoInfoFileSaved = false;
         bool accepted = false;
-        const auto modal = WhenModal([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            QVERIFY(dialog);
-            auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
-            QVERIFY(name);
-            name->setFocus();
-            name->setText(typed);
-            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-            accepted = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
-            if (!accepted)
-                dialog->reject();
-        });
+        const auto modal = TypeInNextFileDialog(typed, accepted);
         QVERIFY(F.Trigger(u"actExport"_s, {.UpdateActionsFirst = true}));
         QVERIFY(accepted);
         QFile file(F.Path(written));
