@@ -63,7 +63,9 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -854,14 +856,23 @@ void TfrmMain::actCollapseTreeViewExecute() {
     FocusedTree()->collapseAll();
 }
 
+void TfrmMain::setVisible(bool visible) {
+    // The place is the frame's; it is given before the system window exists, so the window
+    // manager puts the frame there and not the client area.
+    if (visible && !isVisible()) {
+        const TSettings& s = Settings();
+        // The stored height is that of the client area below the menu bar.
+        resize(s.frmMainClientWidth, s.frmMainClientHeight + menuBar()->sizeHint().height());
+        MoveFrameTo(*this, PlaceOnScreen(QPoint(s.frmMainLeft, s.frmMainTop), size()));
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
     const TSettings& s = Settings();
-    // The stored height is that of the client area below the menu bar.
-    resize(s.frmMainClientWidth, s.frmMainClientHeight + menuBar()->sizeHint().height());
-    move(PlaceOnScreen(QPoint(s.frmMainLeft, s.frmMainTop), size()));
     ApplyColumns();
     const int treeWidth = s.tvChannelsWidth;
     FSplitter->setSizes(
@@ -879,10 +890,20 @@ void TfrmMain::showEvent(QShowEvent* event) {
         break;
     }
     // The tool windows open once the main window is on screen.
-    QMetaObject::invokeMethod(this, &TfrmMain::AfterShow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { AfterShow(0); }, Qt::QueuedConnection);
 }
 
-void TfrmMain::AfterShow() {
+void TfrmMain::AfterShow(int waited) {
+    // An X11 window manager frames the main window a moment after it is mapped; the tool
+    // windows wait for it (half a second at most), as they take their frame's place from it.
+    const int step = 25;
+    const QWindow* native = windowHandle();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && native &&
+        native->frameMargins().isNull() && waited < 500) {
+        QTimer::singleShot(step, this, [this, waited] { AfterShow(waited + step); });
+        return;
+    }
     if (Settings().frmGoToVisible)
         FfrmGoTo->show();
     if (Settings().frmCheckingVisible)
@@ -910,6 +931,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The tool windows are hidden, not closed: the end of the run would close them and they
+    // would forget that they were open, which the next start shows them by.
+    FfrmGoTo->hide();
+    FfrmChecking->hide();
     Q_EMIT FormClosed();
 }
 

@@ -147,6 +147,7 @@ Q_SIGNALS:
     void FormClosed();
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -165,7 +166,9 @@ private:
     void ConnectCommands();
     void ConnectEditCommands();
     void CreateSelectionWindows();
-    void AfterShow();
+    // Opens the tool windows that were open at the last end; waited is the time (ms) spent
+    // waiting for the main window's frame.
+    void AfterShow(int waited);
     void PrepareChannelsPopup(const QModelIndex& node);
     // The tree the expand and collapse commands act on.
     QTreeView* FocusedTree() const;

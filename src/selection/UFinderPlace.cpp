@@ -42,7 +42,7 @@ void TFinderPlace::Restore(QWidget& window, const QWidget* tree) {
         const QSize frame = window.frameGeometry().size().expandedTo(window.size());
         FBeside = BesideTree(area, frame, tree->screen()->availableGeometry());
         if (FBeside) {
-            window.move(*FBeside);
+            MoveFrameTo(window, *FBeside);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <QMenuBar>
 #include <QWidget>
@@ -13,6 +14,16 @@ namespace {
 int MenuBarHeight(const QWidget& window) {
     const auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     return bar ? bar->sizeHint().height() : 0;
+}
+
+// The frame the window manager gives this program's windows, taken from one it has framed.
+QMargins KnownFrameMargins() {
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows) {
+        if (window->isExposed() && !window->frameMargins().isNull())
+            return window->frameMargins();
+    }
+    return {};
 }
 
 } // namespace
@@ -37,11 +48,27 @@ QPoint PlaceOnScreen(QPoint place, QSize size) {
     return primary ? primary->availableGeometry().topLeft() : place;
 }
 
+void MoveFrameTo(QWidget& window, QPoint place) {
+    // A window manager that frames windows (X11) does so only after the window is mapped. A
+    // window whose system window already exists but is not framed yet (shown for the first time,
+    // placed from its show event) takes move() as the client area's place, and would creep down
+    // by its title bar at every start: it goes where the frame of the program's other windows
+    // puts the client. Before the system window exists, and once the frame is known, move() is
+    // the frame's place.
+    const QWindow* native = window.windowHandle();
+    if (native && !native->isExposed() && native->frameMargins().isNull()) {
+        const QMargins frame = KnownFrameMargins();
+        window.move(place + QPoint(frame.left(), frame.top()));
+    } else {
+        window.move(place);
+    }
+}
+
 void TWindowPlace::Restore(QWidget& window) const {
     const TSettings& s = Settings();
     if (FClientWidth && FClientHeight)
         window.resize(s.*FClientWidth, s.*FClientHeight + MenuBarHeight(window));
-    window.move(PlaceOnScreen(QPoint(s.*FLeft, s.*FTop), window.size()));
+    MoveFrameTo(window, PlaceOnScreen(QPoint(s.*FLeft, s.*FTop), window.size()));
 }
 
 void TWindowPlace::Store(const QWidget& window) const {

@@ -12,6 +12,10 @@ class QWidget;
 // free area (a monitor it stood on was removed, or the screens shrank).
 QPoint PlaceOnScreen(QPoint place, QSize size);
 
+// Puts the window's frame (title bar and border included) at the place, also while the window
+// is being shown and its frame is not known yet; what x() and y() give back later.
+void MoveFrameTo(QWidget& window, QPoint place);
+
 // Where a window stands on the screen, and its size when it keeps one, held in the settings
 // record: between its showings, and through the settings file between runs. A window names
 // its keys once, in a member, and hands itself to Restore as it is shown and to Store as it

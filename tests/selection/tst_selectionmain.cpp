@@ -95,6 +95,21 @@ private Q_SLOTS:
         QCOMPARE(Settings().frmGoToTop, 71);
     }
 
+    void toolWindowsOpenAtTheEndStayRemembered() {
+        Settings().frmGoToVisible = true;
+        Settings().frmCheckingVisible = true;
+        QVERIFY(F.Open());
+        QTRY_VERIFY(F->GoToWindow()->isVisible());
+        QTRY_VERIFY(F->CheckingWindow()->isVisible());
+
+        // Exit, then what the end of the run does to the windows still open: it closes them.
+        QVERIFY(Trigger("actExit"));
+        QVERIFY(!F->isVisible());
+        QApplication::closeAllWindows();
+        QVERIFY(Settings().frmGoToVisible);
+        QVERIFY(Settings().frmCheckingVisible);
+    }
+
     void commandsOpenTheSelectionWindows() {
         QVERIFY(F.Open());
         Load();
