@@ -1110,6 +1110,18 @@ Fehler beim Lesen des Datenstroms</translation>
         <source>letters the code page cannot hold (stored as &quot;?&quot;)</source>
         <translation>Buchstaben, die die Codepage nicht darstellen kann (als „?“ gespeichert)</translation>
     </message>
+    <message>
+        <source>Appended: 1 channel, ticked.</source>
+        <translation>Angehängt: 1 Sender, angehakt.</translation>
+    </message>
+    <message>
+        <source>Skipped: 1 entry</source>
+        <translation>Übersprungen: 1 Eintrag</translation>
+    </message>
+    <message>
+        <source>1 channel</source>
+        <translation>1 Sender</translation>
+    </message>
 </context>
 <context>
     <name>TExchangeCommands</name>
@@ -1204,6 +1216,18 @@ Fehler beim Lesen des Datenstroms</translation>
     <message>
         <source>Pages: %1</source>
         <translation>Seiten: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Only the ticked channel</source>
+        <translation>&amp;Nur den angehakten Sender</translation>
+    </message>
+    <message>
+        <source>Exported: 1 channel.</source>
+        <translation>Exportiert: 1 Sender.</translation>
+    </message>
+    <message>
+        <source>Left out: 1 channel</source>
+        <translation>Ausgelassen: 1 Sender</translation>
     </message>
 </context>
 <context>

@@ -29,7 +29,13 @@ QByteArray ReadWhole(const QString& path) {
 }
 
 QString TickedLabel(int ticked) {
-    return TExchangeCommands::tr("&Only the %1 ticked channels").arg(ticked);
+    return ticked == 1 ? TExchangeCommands::tr("&Only the ticked channel")
+                       : TExchangeCommands::tr("&Only the %1 ticked channels").arg(ticked);
+}
+
+QString ExportedText(int count) {
+    return count == 1 ? TExchangeCommands::tr("Exported: 1 channel.")
+                      : TExchangeCommands::tr("Exported: %1 channels.").arg(count);
 }
 
 } // namespace
@@ -86,11 +92,13 @@ void TExchangeCommands::ExportM3u() {
     const M3u::TWriteResult result =
         M3u::Write(tree, options.IsChecked("chbTickedOnly"), options.Text("edtServer"));
     WriteFileAtomically(path, result.Bytes);
-    QString report = QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
-                     tr("Exported: %1 channels.").arg(result.Written);
+    QString report =
+        QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + ExportedText(result.Written);
     if (!result.Skipped.IsEmpty()) {
         report +=
-            QStringLiteral("\r\n\r\n") + tr("Left out: %1 channels").arg(result.Skipped.Total());
+            QStringLiteral("\r\n\r\n") +
+            (result.Skipped.Total() == 1 ? tr("Left out: 1 channel")
+                                         : tr("Left out: %1 channels").arg(result.Skipped.Total()));
         for (const auto& [reason, count] : result.Skipped.Items())
             report +=
                 QStringLiteral("\r\n  ") + QString::number(count) + QStringLiteral(" × ") + reason;
@@ -123,7 +131,7 @@ void TExchangeCommands::ExportPdf() {
     const TPdfResult result = ChannelsAsPdf(tree, options.IsChecked("chbTickedOnly"), pdf);
     WriteFileAtomically(path, result.Bytes);
     ShowInfoMessage(QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
-                    tr("Exported: %1 channels.").arg(result.Channels) + QStringLiteral("\r\n") +
+                    ExportedText(result.Channels) + QStringLiteral("\r\n") +
                     tr("Pages: %1").arg(result.Pages));
 }
 

@@ -47,10 +47,13 @@ QString ImportReportText(const QString& fileName, const TImportResult& result) {
     const auto channels = std::count_if(result.Channels.begin(), result.Channels.end(),
                                         [](const auto& c) { return !c->IsSubChannel(); });
     QString text = QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") +
-                   TExchange::tr("Appended: %1 channels, ticked.").arg(channels);
+                   (channels == 1 ? TExchange::tr("Appended: 1 channel, ticked.")
+                                  : TExchange::tr("Appended: %1 channels, ticked.").arg(channels));
     if (!result.Skipped.IsEmpty()) {
         text += QStringLiteral("\r\n\r\n") +
-                TExchange::tr("Skipped: %1 entries").arg(result.Skipped.Total());
+                (result.Skipped.Total() == 1
+                     ? TExchange::tr("Skipped: 1 entry")
+                     : TExchange::tr("Skipped: %1 entries").arg(result.Skipped.Total()));
         for (const auto& [reason, count] : result.Skipped.Items())
             text +=
                 QStringLiteral("\r\n  ") + QString::number(count) + QStringLiteral(" × ") + reason;
@@ -58,8 +61,9 @@ QString ImportReportText(const QString& fileName, const TImportResult& result) {
     if (!result.Dropped.IsEmpty()) {
         text += QStringLiteral("\r\n\r\n") + TExchange::tr("Not kept (the record has no room):");
         for (const auto& [field, count] : result.Dropped.Items())
-            text += QStringLiteral("\r\n  ") + field + QStringLiteral(": ") +
-                    TExchange::tr("%1 channels").arg(count);
+            text +=
+                QStringLiteral("\r\n  ") + field + QStringLiteral(": ") +
+                (count == 1 ? TExchange::tr("1 channel") : TExchange::tr("%1 channels").arg(count));
     }
     return text;
 }

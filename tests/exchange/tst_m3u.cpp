@@ -249,8 +249,10 @@ private Q_SLOTS:
         // 25 of its own + 20 in the tail of root "IPTV" + none beside a full category: 45
         // bytes, 22 ä of two bytes each.
         QCOMPARE(c.Name(), QString(22, u'ä'));
-        QVERIFY(TDialogSeam::ShownTexts().value(0).contains(
-            u"the end of names longer than the record holds: 1 channels"_s));
+        const QString report = TDialogSeam::ShownTexts().value(0);
+        QVERIFY2(report.contains(u"Appended: 1 channel, ticked."_s), qPrintable(report));
+        QVERIFY2(report.contains(u"the end of names longer than the record holds: 1 channel"_s),
+                 qPrintable(report));
     }
 
     // A name with letters the code page in force cannot hold keeps "?" in their place; the
@@ -266,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(F.Tree().ChannelAt(2)->Name(), u"K?ln S?d"_s);
         const QString report = TDialogSeam::ShownTexts().value(0);
         QVERIFY2(
-            report.contains(u"letters the code page cannot hold (stored as \"?\"): 1 channels"_s),
+            report.contains(u"letters the code page cannot hold (stored as \"?\"): 1 channel"_s),
             qPrintable(report));
     }
 
@@ -440,7 +442,7 @@ private Q_SLOTS:
                  QByteArray("rtsp://192.168.1.5/?freq=626&msys=dvbt2&bw=8&pids=0,300\r"));
         QCOMPARE(lines.size(), 8);
         QVERIFY(TDialogSeam::ShownTexts().value(0).endsWith(
-            u"Left out: 1 channels\r\n  1 × ATSC and stream channels (SAT>IP has no address "
+            u"Left out: 1 channel\r\n  1 × ATSC and stream channels (SAT>IP has no address "
             "for them)"_s));
         TDialogSeam::ClearShown();
 

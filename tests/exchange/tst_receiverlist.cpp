@@ -213,13 +213,13 @@ private Q_SLOTS:
         const QString report = TDialogSeam::ShownTexts().value(0);
         QVERIFY2(report.contains(u"Appended: 6 channels, ticked."_s), qPrintable(report));
         QVERIFY2(report.contains(u"providers (services without one have no category): 1 "
-                                 "channels"_s),
+                                 "channel"_s),
                  qPrintable(report));
         QVERIFY2(report.contains(u"satellite names (not in satellites.xml: the root is the "
-                                 "orbital position): 1 channels"_s),
+                                 "orbital position): 1 channel"_s),
                  qPrintable(report));
         QVERIFY2(report.contains(u"code rates, transmission mode, guard interval and hierarchy "
-                                 "of DVB-T: 1 channels"_s),
+                                 "of DVB-T: 1 channel"_s),
                  qPrintable(report));
 
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY2(report.contains(u"1 × channels of sources other than satellite, cable and "
                                  "terrestrial"_s),
                  qPrintable(report));
-        QVERIFY2(report.contains(u"subtitle PIDs: 1 channels"_s), qPrintable(report));
+        QVERIFY2(report.contains(u"subtitle PIDs: 1 channel"_s), qPrintable(report));
     }
 
     void malformedListsLeaveTheListAsItWas_data() {
