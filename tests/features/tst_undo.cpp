@@ -372,6 +372,89 @@ private:
         FLog << (History().CanUndo() ? History().UndoCaption() : u"nothing"_s);
     }
 
+    enum Kind {
+        MoveTicked,
+        DragDown,
+        DragUp,
+        DragFirstToLast,
+        DragTrackToMain,
+        DragTrackOnTrack,
+        RenameCategories,
+        EditName,
+        SetGroup,
+        DeleteChecked,
+        Restore,
+        MoveInLargerChange
+    };
+
+    // One change of the given kind on the list as Load leaves it, nodes 0 and 5 ticked.
+    void Change(Kind kind) {
+        TEditCommands& commands = F->EditCommands();
+        const auto typeName = [](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmEditName*>(w)) {
+                dialog->SetName(u"Changed"_s);
+                dialog->accept();
+            }
+        };
+        switch (kind) {
+        case MoveTicked:
+            QVERIFY(Plain("actMoveCheckedToTop"));
+            break;
+        case DragDown:
+            commands.Drop(Tree().NodeIndex(0), Tree().NodeIndex(4));
+            break;
+        case DragUp:
+            commands.Drop(Tree().NodeIndex(7), Tree().NodeIndex(1));
+            break;
+        case DragFirstToLast:
+            commands.Drop(Tree().NodeIndex(0), Tree().NodeIndex(Tree().TopCount() - 1));
+            break;
+        case DragTrackToMain:
+            commands.Drop(Tree().SubIndex(0, 1), Tree().NodeIndex(0));
+            break;
+        case DragTrackOnTrack:
+            commands.Drop(Tree().SubIndex(0, 0), Tree().SubIndex(0, 1));
+            break;
+        case RenameCategories:
+            QVERIFY(WithWindow("actRenameCategories", typeName));
+            break;
+        case EditName:
+            Select(Tree().NodeIndex(3));
+            QVERIFY(WithWindow("actEditChannelName", typeName));
+            break;
+        case SetGroup:
+            QVERIFY(WithWindow("actSetGroup", [](QWidget* w) {
+                const QList<QRadioButton*> items = w->findChildren<QRadioButton*>();
+                if (!items.isEmpty())
+                    items.back()->click();
+                if (auto* ok = w->findChild<QPushButton*>(u"btnOK"_s))
+                    ok->click();
+            }));
+            break;
+        case DeleteChecked:
+            TDialogSeam::AddAnswer(true);
+            QVERIFY(Plain("actDeleteChecked"));
+            break;
+        case Restore:
+            QVERIFY(WithWindow("actRestoreDeleted", [](QWidget* w) {
+                // The deleted channels the list came with are no latest batch: none is
+                // ticked yet.
+                if (QAction* checkAll = Child<QAction>(w, "actCheckAll"))
+                    checkAll->trigger();
+                if (QAction* restore = Child<QAction>(w, "actRestore"))
+                    restore->trigger();
+            }));
+            break;
+        case MoveInLargerChange: {
+            // A move that is part of a command's change is in that change's one step.
+            TListChange change(Doc(), u"Move And Rename"_s);
+            Doc().MoveNode(0, 4, u"Move Channel"_s);
+            commands.EditChannelName(Tree().NodeIndex(2), u"Changed"_s);
+            break;
+        }
+        }
+    }
+
 private Q_SLOTS:
     void init() { QVERIFY(F.Init()); }
     void cleanup() {
@@ -604,6 +687,74 @@ private Q_SLOTS:
             QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
             QVERIFY2(State() == swapped, qPrintable(Difference(State(), swapped)));
         }
+    }
+
+    // Each kind of change, undone, saves the same bytes (list and deleted channels) as before
+    // it, and redone the same as after it; the ticks, the channels and the tree are as they
+    // were at each point, and so is the unsaved mark. A drag's step is made from the move
+    // alone: a record, tick or list change it left out would show here.
+    void eachKindOfChangeSavesTheSameBytesUndoneAndRedone_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("move checked to top, unticking them") << int(MoveTicked);
+        QTest::addRow("drag a ticked node down") << int(DragDown);
+        QTest::addRow("drag a node up") << int(DragUp);
+        QTest::addRow("drag the first node onto the last") << int(DragFirstToLast);
+        QTest::addRow("drag an audio track onto its main channel") << int(DragTrackToMain);
+        QTest::addRow("drag an audio track onto another") << int(DragTrackOnTrack);
+        QTest::addRow("rename categories") << int(RenameCategories);
+        QTest::addRow("edit a channel's name") << int(EditName);
+        QTest::addRow("set the group of ticked channels") << int(SetGroup);
+        QTest::addRow("delete checked") << int(DeleteChecked);
+        QTest::addRow("restore") << int(Restore);
+        QTest::addRow("a move inside a larger change") << int(MoveInLargerChange);
+    }
+    void eachKindOfChangeSavesTheSameBytesUndoneAndRedone() {
+        QFETCH(int, kind);
+        Load();
+        Settings().FreeDragAndDropAllowed = true;
+        Action("actKeepMovedChannelsChecked")->setChecked(false);
+        // Ticks set before the change are the user's: the change itself must not lose them.
+        CheckNode(Tree().NodeIndex(0));
+        CheckNode(Tree().NodeIndex(5));
+        int saves = 0;
+        const auto saved = [&]() -> QByteArray {
+            const QString path = F.Path(u"saved%1.dat"_s.arg(++saves));
+            TDialogSeam::AddFileName(path);
+            if (!F.Trigger(u"actFileSaveAs"_s, {.UpdateActionsFirst = true}))
+                return QByteArray();
+            QFile list(path);
+            QFile deleted(TChannelDocument::DeletedFileName(path));
+            if (!list.open(QIODevice::ReadOnly))
+                return QByteArray();
+            return list.readAll() + "|" +
+                   (deleted.open(QIODevice::ReadOnly) ? deleted.readAll() : QByteArray());
+        };
+        const QString before = State();
+        const QByteArray savedBefore = saved();
+        QVERIFY(!savedBefore.isEmpty());
+
+        Change(Kind(kind));
+        QCOMPARE(History().Stack().count(), 1);
+        QVERIFY(Doc().IsModified());
+        const QString after = State();
+        QVERIFY(after != before);
+        const QByteArray savedAfter = saved();
+        QVERIFY(!Doc().IsModified());
+
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY2(State() == before, qPrintable(Difference(State(), before)));
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(saved(), savedBefore);
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY2(State() == after, qPrintable(Difference(State(), after)));
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(saved(), savedAfter);
+        // Back and forth without saving, to the state saved last and away from it.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        QVERIFY2(State() == after, qPrintable(Difference(State(), after)));
     }
 
     // An undone append takes its channels out of the list, so that nothing counts or saves
