@@ -207,10 +207,9 @@ void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
     const int to = from < before ? before - 1 : before;
     if (to == from)
         return;
-    const TChannel* moved = FTree->ChannelAt(from);
     if (FChangeDepth > 0) {
         // Part of a larger change, whose picture covers it.
-        NoteMoved(moved);
+        NoteMoved(FTree->ChannelAt(from));
         FTree->MoveNodeBefore(from, before);
         return;
     }

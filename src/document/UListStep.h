@@ -56,8 +56,8 @@ public:
     static std::unique_ptr<TListStep> Between(const TListPicture& before, const TChannels& channels,
                                               const TChannelTreeModel& tree);
 
-    // The step of a change that did nothing but move the tree's node at row from to row to
-    // (its row after the move), of count nodes: the move alone says what the tree was, and
+    // The step of a change that did nothing but move the node at row from of a tree of count
+    // nodes to row to (its row after the move): the move alone says what the tree was, and
     // the list and the records, which the move does not touch, need no picture.
     static std::unique_ptr<TListStep> NodeMoved(int from, int to, int count);
 
