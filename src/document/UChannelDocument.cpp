@@ -200,6 +200,35 @@ void TChannelDocument::EndChange() {
         Q_EMIT NodesMoved(movedRow, movedCount);
 }
 
+void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
+    const int count = FTree->TopCount();
+    if (from < 0 || from >= count || before < 0 || before >= count)
+        return;
+    const int to = from < before ? before - 1 : before;
+    if (to == from)
+        return;
+    if (FChangeDepth > 0) {
+        // Part of a larger change, whose picture covers it.
+        NoteMoved(FTree->ChannelAt(from));
+        FTree->MoveNodeBefore(from, before);
+        return;
+    }
+    FTree->MoveNodeBefore(from, before);
+    try {
+        std::unique_ptr<TListStep> step = TListStep::NodeMoved(from, to, count);
+        SetModified(true);
+        if (FHistory)
+            FHistory->Record(std::move(step), caption);
+    } catch (...) {
+        // As in EndChange: without this step the older ones no longer fit the list.
+        if (FHistory)
+            FHistory->Forget();
+        SetModified(true);
+        return;
+    }
+    Q_EMIT NodesMoved(to, 1);
+}
+
 void TChannelDocument::ExchangeStep(TListStep& step) {
     step.Exchange(*FChannels, *FTree);
     // A node that went away took the selection with it: select where the change was.

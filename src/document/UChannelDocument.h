@@ -41,6 +41,10 @@ public:
     // NodesMoved names their rows once the change ends. Without such a note, a change that
     // only reorders the tree names the first row it changed.
     void NoteMoved(const TChannel* first, int count = 1);
+    // Moves the tree's node at row from so that it stands directly before the node now at
+    // row before, as one step named by the caption. Nothing else changes, so the step is the
+    // move itself and no picture of the list is taken: a drag stays quick in a long list.
+    void MoveNode(int from, int before, const QString& caption);
     // Where the steps go; none (the default) keeps no history.
     void SetHistory(TListHistory* history) { FHistory = history; }
     TListHistory* History() const { return FHistory; }

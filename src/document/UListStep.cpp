@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -216,6 +217,24 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
         for (int k = nodes.First; k < nodesBefore - nodes.Suffix; ++k)
             EncodeNode(step->FTreeStretch, before.NodeChannel(k), before.NodeSubs(k), positions);
     }
+    return step;
+}
+
+std::unique_ptr<TListStep> TListStep::NodeMoved(int from, int to, int count) {
+    auto step = std::make_unique<TListStep>();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return step;
+    // Between the two rows the nodes shifted by one place and the moved one went to the
+    // other end: for each place of the stretch before the move, where its node is now.
+    const int first = std::min(from, to);
+    const int length = std::abs(to - from) + 1;
+    step->FTreeRange = {true, first, count - first - length};
+    step->FTreeIsOrder = true;
+    step->FTreeStretch.resize(size_t(length));
+    const int shift = from < to ? -1 : 1;
+    for (int k = 0; k < length; ++k)
+        step->FTreeStretch[size_t(k)] = k + shift;
+    step->FTreeStretch[size_t(from - first)] = to - first;
     return step;
 }
 

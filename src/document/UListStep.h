@@ -56,6 +56,11 @@ public:
     static std::unique_ptr<TListStep> Between(const TListPicture& before, const TChannels& channels,
                                               const TChannelTreeModel& tree);
 
+    // The step of a change that did nothing but move the node at row from of a tree of count
+    // nodes to row to (its row after the move): the move alone says what the tree was, and
+    // the list and the records, which the move does not touch, need no picture.
+    static std::unique_ptr<TListStep> NodeMoved(int from, int to, int count);
+
     bool IsEmpty() const;
     // The first top-level row whose node the step changes, or -1 when it keeps the tree.
     int FirstChangedNode() const;

@@ -457,9 +457,7 @@ void TEditCommands::Drop(const QModelIndex& dragged, const QModelIndex& target) 
         // Before itself or before the node that follows it, the node stays where it is.
         if (a == b || a == b + 1)
             return;
-        TListChange change(FDocument, tr("Move Channel"));
-        FDocument.NoteMoved(tree.ChannelAt(b));
-        tree.MoveNodeBefore(b, a);
+        FDocument.MoveNode(b, a, tr("Move Channel"));
         tree.ChangeTreeViewNamesBetween(a, b);
         ChannelsChanged();
     } else if (targetTop) {

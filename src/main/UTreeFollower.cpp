@@ -52,7 +52,10 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
             [this](const QModelIndex& current) { TreeSelectionChanged(current); });
     connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { StructureSelectionChanged(current); });
-    const auto stale = [this] { FStructureTableStale = true; };
+    const auto stale = [this] {
+        FStructureTableStale = true;
+        FSearched = nullptr;
+    };
     connect(&FStructureModel, &QAbstractItemModel::modelReset, this, stale);
     connect(&FStructureModel, &QAbstractItemModel::dataChanged, this, stale);
     connect(&FStructureModel, &QAbstractItemModel::layoutChanged, this, stale);
@@ -106,21 +109,44 @@ QModelIndex TTreeFollower::StructureNodeOf(const TChannel* channel) {
         return reinterpret_cast<const TChannel*>(
             node.data(TStructureModel::ChannelRole).value<quintptr>());
     };
+    const auto nodeAt = [&](qint64 place) {
+        const QModelIndex node = place < 0 ? QModelIndex() : StructureNodeAt(place);
+        return node.isValid() && channelAt(node) == channel ? node : QModelIndex();
+    };
     if (!FStructureTableStale) {
         const auto found = FStructurePlaces.constFind(channel);
         if (found == FStructurePlaces.constEnd())
             return QModelIndex();
-        const QModelIndex node = StructureNodeAt(found.value());
-        if (node.isValid() && channelAt(node) == channel)
+        if (const QModelIndex node = nodeAt(found.value()); node.isValid())
             return node;
+    } else if (!FSearched || FSearched == channel) {
+        // After a change the channel a command moved is looked up (more than once): a walk
+        // over the structure finds it for a fraction of what filling the table costs, which
+        // pays off only once the user goes on from channel to channel.
+        if (FSearched != channel || !nodeAt(FSearchedPlace).isValid()) {
+            FSearched = channel;
+            FSearchedPlace = SearchPlace(channel);
+        }
+        return nodeAt(FSearchedPlace);
     }
-    // The structure was rebuilt since the table was made.
+    // The structure changed since the table was made.
     BuildStructureTable();
     const auto found = FStructurePlaces.constFind(channel);
-    if (found == FStructurePlaces.constEnd())
-        return QModelIndex();
-    const QModelIndex node = StructureNodeAt(found.value());
-    return node.isValid() && channelAt(node) == channel ? node : QModelIndex();
+    return found == FStructurePlaces.constEnd() ? QModelIndex() : nodeAt(found.value());
+}
+
+qint64 TTreeFollower::SearchPlace(const TChannel* channel) const {
+    const auto& roots = FStructure.Roots();
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const auto& categories = roots[r]->Categories;
+        for (size_t c = 0; c < categories.size(); ++c) {
+            const auto& channels = categories[c]->Channels;
+            for (size_t k = 0; k < channels.size(); ++k)
+                if (channels[k].Channel == channel)
+                    return PackPlace(int(r), int(c), int(k));
+        }
+    }
+    return -1;
 }
 
 void TTreeFollower::BuildStructureTable() {

@@ -35,6 +35,8 @@ private:
     void TreeSelectionChanged(const QModelIndex& current);
     void StructureSelectionChanged(const QModelIndex& current);
     void BuildStructureTable();
+    // Where the channel stands in the structure (as the table keeps it), or -1.
+    qint64 SearchPlace(const TChannel* channel) const;
     QModelIndex StructureNodeAt(qint64 place) const;
 
     TChannelDocument& FDocument;
@@ -48,6 +50,9 @@ private:
     // number, built once per structure so that following a selection is one lookup.
     QHash<const TChannel*, qint64> FStructurePlaces;
     bool FStructureTableStale = true;
+    // The channel looked up without the table since the structure changed, and its place.
+    const TChannel* FSearched = nullptr;
+    qint64 FSearchedPlace = -1;
     // A selection this class makes in one view must not come back from the other.
     bool FFollowing = false;
 };

@@ -8,6 +8,7 @@
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 #include "document/UDuplicateRule.h"
+#include "features/UndoFixture.h"
 #include "main/UEditCommands.h"
 #include "main/UEditName.h"
 #include "main/UMain.h"
@@ -36,163 +37,16 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace UndoTest;
 
-namespace {
-
-TChannelRecBuilder Sat(const QString& name, const QString& root, const QString& category,
-                       quint16 sid) {
-    return TChannelRecBuilder()
-        .Name(name)
-        .Root(root)
-        .Category(category)
-        .TunerType(ttSatellite)
-        .Ids(sid, 1, 1)
-        .Video();
-}
-
-TChannelRecBuilder Track(const QString& name, quint16 sid, quint16 pid) {
-    return Sat(name, u"Astra"_s, u"ARD"_s, sid).SubChannel().AudioPID(pid);
-}
-
-TChannelRecBuilder Ip(const QString& name, quint8 last) {
-    return TChannelRecBuilder().Name(name).Root(u"IP"_s).Category(u"Web"_s).IPTV(239, 1, 1, last,
-                                                                                 1234);
-}
-
-// Two roots, several categories out of group order, audio tracks and IPTV channels: every
-// command has something to work on.
-QList<TChannelRec> List() {
-    return {Sat(u"Das Erste"_s, u"Astra"_s, u"ARD"_s, 1),
-            Track(u"Das Erste en"_s, 1, 11),
-            Track(u"Das Erste fr"_s, 1, 12),
-            Sat(u"ZDF"_s, u"Astra"_s, u"ZDF"_s, 2),
-            Sat(u"arte"_s, u"Astra"_s, u"ARD"_s, 3),
-            Track(u"arte fr"_s, 3, 31),
-            Sat(u"RTL"_s, u"Hotbird"_s, u"RTL"_s, 4),
-            Ip(u"Stream 1"_s, 1),
-            Sat(u"3sat"_s, u"Astra"_s, u"ZDF"_s, 5),
-            Ip(u"Stream 2"_s, 2),
-            Sat(u"Vox"_s, u"Hotbird"_s, u"RTL"_s, 6),
-            Sat(u"Phoenix"_s, u"Astra"_s, u"ARD"_s, 7),
-            Ip(u"Stream 1 copy"_s, 1)};
-}
-
-QList<TChannelRec> Deleted() {
-    return {Sat(u"Old One"_s, u"Astra"_s, u"Gone"_s, 90), Track(u"Old One en"_s, 90, 91),
-            Sat(u"Old Two"_s, u"Hotbird"_s, u"Gone"_s, 92)};
-}
-
-QList<TChannelRec> Extra() {
-    return {Sat(u"Extra A"_s, u"Astra"_s, u"New"_s, 40), Track(u"Extra A en"_s, 40, 41),
-            Sat(u"Extra B"_s, u"Astra"_s, u"New"_s, 42)};
-}
-
-// A reference order: the list reversed, one name changed.
-QList<TChannelRec> Reference() {
-    return {Sat(u"Phoenix"_s, u"Astra"_s, u"ARD"_s, 7), Sat(u"Vox"_s, u"Hotbird"_s, u"RTL"_s, 6),
-            Sat(u"Drei Sat"_s, u"Astra"_s, u"ZDF"_s, 5), Sat(u"ZDF"_s, u"Astra"_s, u"ZDF"_s, 2),
-            Sat(u"Das Erste"_s, u"Astra"_s, u"ARD"_s, 1)};
-}
-
-QString Hex(const TChannel& c) {
-    return QString::fromLatin1(c.ToBytes().toHex());
-}
-
-} // namespace
-
-class TestUndo : public QObject {
+class TestUndo : public QObject, private TUndoFixture {
     Q_OBJECT
 
 private:
-    TMainWindowFixture F;
     QStringList FLog;
     // The state just before the command of a random action.
     QString FBefore;
 
-    TChannelTreeModel& Tree() const { return F.Tree(); }
-    TChannelDocument& Doc() const { return F->Document(); }
-    TUndoHistory& History() const { return F->UndoHistory(); }
-    QAction* Action(const char* name) const { return F.Action(QLatin1String(name)); }
-    bool IsOn(const char* name) const {
-        F->UpdateActions();
-        return Action(name)->isEnabled();
-    }
-
-    // Everything a step may touch, and what shows it: the list's channels in list order with
-    // their bytes, state, tick and bookmark; the tree's nodes with their ticks; the structure
-    // pane's texts. Channels are compared by identity too: undo hands back the same ones.
-    QString State() const {
-        QStringList lines;
-        const TChannels& list = Doc().Channels();
-        for (int i = 0; i < list.Count(); ++i) {
-            const TChannel& c = *list.Channel(i);
-            // A deleted channel's tick is the restore window's: it ticks the latest batch
-            // afresh each time it opens.
-            const bool deleted = c.State != csNormal;
-            lines << u"list %1 %2 s%3 t%4 b%5"_s.arg(quintptr(&c), 0, 16)
-                         .arg(Hex(c))
-                         .arg(int(c.State))
-                         .arg(deleted ? u"?"_s : QString::number(int(c.IsChecked)))
-                         .arg(int(c.IsBookMarked));
-        }
-        int ticked = 0;
-        for (int row = 0; row < Tree().TopCount(); ++row) {
-            QString node = u"node %1 %2"_s.arg(quintptr(Tree().ChannelAt(row)), 0, 16)
-                               .arg(Tree().IsNodeChecked(row) ? u"ticked"_s : u"-"_s);
-            for (const TChannel* sub : Tree().SubChannelsAt(row))
-                node += u" +%1"_s.arg(quintptr(sub), 0, 16);
-            lines << node << Tree().data(Tree().NodeIndex(row)).toString();
-            ticked += Tree().IsNodeChecked(row) ? 1 : 0;
-        }
-        lines << u"ticked %1 counted %2"_s.arg(ticked).arg(Tree().CheckedCount());
-        const QAbstractItemModel& structure = F->StructureModel();
-        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent,
-                                                                int depth) {
-            for (int r = 0; r < structure.rowCount(parent); ++r) {
-                const QModelIndex index = structure.index(r, 0, parent);
-                lines << QString(depth, u' ') + index.data().toString();
-                walk(index, depth + 1);
-            }
-        };
-        walk({}, 0);
-        return lines.join(u'\n');
-    }
-
-    // The first lines in which two states differ, or nothing when they are the same.
-    static QString Difference(const QString& actual, const QString& expected) {
-        const QStringList a = actual.split(u'\n');
-        const QStringList e = expected.split(u'\n');
-        for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i)
-            if (a.value(i) != e.value(i))
-                return u"line %1:\n  is        %2\n  should be %3"_s.arg(i).arg(a.value(i),
-                                                                                e.value(i));
-        return {};
-    }
-
-    // What a save writes from the state: the channels, their states and the tree's order,
-    // without ticks and bookmarks.
-    QString Content(QString state = {}) const {
-        if (state.isEmpty())
-            state = State();
-        QStringList lines;
-        for (QString line : state.split(u'\n')) {
-            if (line.startsWith(u"list "_s))
-                lines << line.left(line.indexOf(u" t"_s));
-            else if (line.startsWith(u"node "_s))
-                lines << line.remove(u" ticked"_s).remove(u" -"_s);
-        }
-        return lines.join(u'\n');
-    }
-
-    void Load() {
-        QVERIFY(WriteChannelFile(TChannelDocument::DeletedFileName(F.Path()), Deleted()));
-        QVERIFY(WriteChannelFile(F.Path(u"extra.dat"_s), Extra()));
-        QVERIFY(WriteChannelFile(F.Path(u"reference.dat"_s), Reference()));
-        QVERIFY(F.Load(F.Path(), List()));
-        QVERIFY(!History().CanUndo());
-    }
-
-    void Select(const QModelIndex& node) { F.MainTree().Select(node); }
     QString Order() const {
         QStringList names;
         for (int row = 0; row < Tree().TopCount(); ++row)
@@ -205,23 +59,6 @@ private:
         if (subsToo && subs > 0 && random.bounded(2) == 0)
             return Tree().SubIndex(row, int(random.bounded(subs)));
         return Tree().NodeIndex(row);
-    }
-
-    // Triggers a command that needs a modal window answered; false when it is off now.
-    bool WithWindow(const char* name, std::function<void(QWidget*)> body) {
-        if (!IsOn(name))
-            return false;
-        const auto modal = WhenModal(std::move(body), {.Poll = true});
-        Action(name)->trigger();
-        QCoreApplication::processEvents();
-        return modal->Ran();
-    }
-    bool Plain(const char* name) {
-        if (!IsOn(name))
-            return false;
-        Action(name)->trigger();
-        QCoreApplication::processEvents();
-        return true;
     }
 
     // How many kinds of action RandomAction knows.
@@ -370,6 +207,89 @@ private:
             return;
         }
         FLog << (History().CanUndo() ? History().UndoCaption() : u"nothing"_s);
+    }
+
+    enum TChangeKind {
+        MoveTicked,
+        DragDown,
+        DragUp,
+        DragFirstToLast,
+        DragTrackToMain,
+        DragTrackOnTrack,
+        RenameCategories,
+        EditName,
+        SetGroup,
+        DeleteChecked,
+        Restore,
+        MoveInLargerChange
+    };
+
+    // One change of the given kind on the list as Load leaves it, nodes 0 and 5 ticked.
+    void Change(TChangeKind kind) {
+        TEditCommands& commands = F->EditCommands();
+        const auto typeName = [](QWidget* w) {
+            if (auto* dialog = qobject_cast<TfrmEditName*>(w)) {
+                dialog->SetName(u"Changed"_s);
+                dialog->accept();
+            }
+        };
+        switch (kind) {
+        case MoveTicked:
+            QVERIFY(Plain("actMoveCheckedToTop"));
+            break;
+        case DragDown:
+            commands.Drop(Tree().NodeIndex(0), Tree().NodeIndex(4));
+            break;
+        case DragUp:
+            commands.Drop(Tree().NodeIndex(7), Tree().NodeIndex(1));
+            break;
+        case DragFirstToLast:
+            commands.Drop(Tree().NodeIndex(0), Tree().NodeIndex(Tree().TopCount() - 1));
+            break;
+        case DragTrackToMain:
+            commands.Drop(Tree().SubIndex(0, 1), Tree().NodeIndex(0));
+            break;
+        case DragTrackOnTrack:
+            commands.Drop(Tree().SubIndex(0, 0), Tree().SubIndex(0, 1));
+            break;
+        case RenameCategories:
+            QVERIFY(WithWindow("actRenameCategories", typeName));
+            break;
+        case EditName:
+            Select(Tree().NodeIndex(3));
+            QVERIFY(WithWindow("actEditChannelName", typeName));
+            break;
+        case SetGroup:
+            QVERIFY(WithWindow("actSetGroup", [](QWidget* w) {
+                const QList<QRadioButton*> items = w->findChildren<QRadioButton*>();
+                if (!items.isEmpty())
+                    items.back()->click();
+                if (auto* ok = w->findChild<QPushButton*>(u"btnOK"_s))
+                    ok->click();
+            }));
+            break;
+        case DeleteChecked:
+            TDialogSeam::AddAnswer(true);
+            QVERIFY(Plain("actDeleteChecked"));
+            break;
+        case Restore:
+            QVERIFY(WithWindow("actRestoreDeleted", [](QWidget* w) {
+                // The deleted channels the list came with are no latest batch: none is
+                // ticked yet.
+                if (QAction* checkAll = Child<QAction>(w, "actCheckAll"))
+                    checkAll->trigger();
+                if (QAction* restore = Child<QAction>(w, "actRestore"))
+                    restore->trigger();
+            }));
+            break;
+        case MoveInLargerChange: {
+            // A move that is part of a command's change is in that change's one step.
+            TListChange change(Doc(), u"Move And Rename"_s);
+            Doc().MoveNode(0, 4, u"Move Channel"_s);
+            commands.EditChannelName(Tree().NodeIndex(2), u"Changed"_s);
+            break;
+        }
+        }
     }
 
 private Q_SLOTS:
@@ -604,6 +524,74 @@ private Q_SLOTS:
             QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
             QVERIFY2(State() == swapped, qPrintable(Difference(State(), swapped)));
         }
+    }
+
+    // Each kind of change, undone, saves the same bytes (list and deleted channels) as before
+    // it, and redone the same as after it; the ticks, the channels and the tree are as they
+    // were at each point, and so is the unsaved mark. A drag's step is made from the move
+    // alone: a record, tick or list change it left out would show here.
+    void eachKindOfChangeSavesTheSameBytesUndoneAndRedone_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("move checked to top, unticking them") << int(MoveTicked);
+        QTest::addRow("drag a ticked node down") << int(DragDown);
+        QTest::addRow("drag a node up") << int(DragUp);
+        QTest::addRow("drag the first node onto the last") << int(DragFirstToLast);
+        QTest::addRow("drag an audio track onto its main channel") << int(DragTrackToMain);
+        QTest::addRow("drag an audio track onto another") << int(DragTrackOnTrack);
+        QTest::addRow("rename categories") << int(RenameCategories);
+        QTest::addRow("edit a channel's name") << int(EditName);
+        QTest::addRow("set the group of ticked channels") << int(SetGroup);
+        QTest::addRow("delete checked") << int(DeleteChecked);
+        QTest::addRow("restore") << int(Restore);
+        QTest::addRow("a move inside a larger change") << int(MoveInLargerChange);
+    }
+    void eachKindOfChangeSavesTheSameBytesUndoneAndRedone() {
+        QFETCH(int, kind);
+        Load();
+        Settings().FreeDragAndDropAllowed = true;
+        Action("actKeepMovedChannelsChecked")->setChecked(false);
+        // Ticks set before the change are the user's: the change itself must not lose them.
+        CheckNode(Tree().NodeIndex(0));
+        CheckNode(Tree().NodeIndex(5));
+        int saves = 0;
+        const auto saved = [&]() -> QByteArray {
+            const QString path = F.Path(u"saved%1.dat"_s.arg(++saves));
+            TDialogSeam::AddFileName(path);
+            if (!F.Trigger(u"actFileSaveAs"_s, {.UpdateActionsFirst = true}))
+                return QByteArray();
+            QFile list(path);
+            QFile deleted(TChannelDocument::DeletedFileName(path));
+            if (!list.open(QIODevice::ReadOnly))
+                return QByteArray();
+            return list.readAll() + "|" +
+                   (deleted.open(QIODevice::ReadOnly) ? deleted.readAll() : QByteArray());
+        };
+        const QString before = State();
+        const QByteArray savedBefore = saved();
+        QVERIFY(!savedBefore.isEmpty());
+
+        Change(TChangeKind(kind));
+        QCOMPARE(History().Stack().count(), 1);
+        QVERIFY(Doc().IsModified());
+        const QString after = State();
+        QVERIFY(after != before);
+        const QByteArray savedAfter = saved();
+        QVERIFY(!Doc().IsModified());
+
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY2(State() == before, qPrintable(Difference(State(), before)));
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(saved(), savedBefore);
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY2(State() == after, qPrintable(Difference(State(), after)));
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(saved(), savedAfter);
+        // Back and forth without saving, to the state saved last and away from it.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!Doc().IsModified());
+        QVERIFY2(State() == after, qPrintable(Difference(State(), after)));
     }
 
     // An undone append takes its channels out of the list, so that nothing counts or saves

@@ -256,6 +256,13 @@ private Q_SLOTS:
         QCOMPARE(
             StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
             quintptr(F.Tree().ChannelAt(399)));
+        // And goes on following the keys from there.
+        View()->setFocus();
+        QTest::keyClick(F->windowHandle(), Qt::Key_Up);
+        QCOMPARE(SelectedName(), u"Ch399"_s);
+        QCOMPARE(
+            StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
+            quintptr(F.Tree().ChannelAt(398)));
     }
 
     void foundChannelsStandInTheMiddleBesideTheirFinder() {
