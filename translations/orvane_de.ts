@@ -509,12 +509,6 @@ Die Kanalliste selbst wurde gespeichert.</translation>
 </translation>
     </message>
     <message>
-        <source>Export only the %1 checked channels?<byte value="xd"/>
-(No exports all %2 channels.)</source>
-        <translation>Nur die %1 angehakten Sender exportieren?<byte value="xd"/>
-(Nein exportiert alle %2 Sender.)</translation>
-    </message>
-    <message>
         <source>Export channels as CSV</source>
         <translation>Sender als CSV exportieren</translation>
     </message>
@@ -523,18 +517,36 @@ Die Kanalliste selbst wurde gespeichert.</translation>
         <translation>CSV-Datei (*.csv)</translation>
     </message>
     <message>
-        <source><byte value="xd"/>
-Exported: %1 channels.</source>
-        <translation><byte value="xd"/>
-Exportiert: %1 Sender.</translation>
-    </message>
-    <message>
         <source>File %1 exists! Overwrite?</source>
         <translation>Die Datei %1 existiert bereits! Überschreiben?</translation>
     </message>
     <message>
         <source>You may not change this file or its folder. Use &quot;Save As...&quot; to save the list elsewhere.</source>
         <translation>Sie dürfen diese Datei oder ihren Ordner nicht ändern. Speichern Sie die Kanalliste mit „Speichern unter...“ an einem anderen Ort.</translation>
+    </message>
+    <message>
+        <source>1 deleted channel could be read from it. </source>
+        <translation>1 gelöschter Sender konnte daraus gelesen werden. </translation>
+    </message>
+    <message>
+        <source>Exported: 1 channel.</source>
+        <translation>Exportiert: 1 Sender.</translation>
+    </message>
+    <message>
+        <source>Exported: %1 channels.</source>
+        <translation>Exportiert: %1 Sender.</translation>
+    </message>
+    <message>
+        <source>Export only the checked channel?</source>
+        <translation>Nur den angehakten Sender exportieren?</translation>
+    </message>
+    <message>
+        <source>Export only the %1 checked channels?</source>
+        <translation>Nur die %1 angehakten Sender exportieren?</translation>
+    </message>
+    <message>
+        <source>(No exports all %1 channels.)</source>
+        <translation>(Nein exportiert alle %1 Sender.)</translation>
     </message>
 </context>
 <context>

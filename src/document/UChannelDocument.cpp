@@ -213,7 +213,15 @@ void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
         FTree->MoveNodeBefore(from, before);
         return;
     }
-    FTree->MoveNodeBefore(from, before);
+    try {
+        FTree->MoveNodeBefore(from, before);
+    } catch (...) {
+        // A move that failed half-way is no step the history could take back.
+        if (FHistory)
+            FHistory->Forget();
+        SetModified(true);
+        throw;
+    }
     try {
         std::unique_ptr<TListStep> step = TListStep::NodeMoved(from, to, count);
         SetModified(true);
@@ -338,7 +346,8 @@ bool TChannelDocument::ReadCompanion(const QString& deletedPath, TChannels& dele
         // Dropped without a word, the deleted channels would be gone for good at the next
         // save, which writes the companion anew: the user decides.
         const QString readable =
-            deleted.Count() > 0
+            deleted.Count() == 1 ? tr("1 deleted channel could be read from it. ")
+            : deleted.Count() > 0
                 ? tr("%1 deleted channels could be read from it. ").arg(deleted.Count())
                 : QString();
         const QString question = appending
@@ -676,6 +685,15 @@ bool TChannelDocument::CommandSaveDVBViewer() {
     return SaveDVBViewer();
 }
 
+namespace {
+
+QString ExportedText(int count) {
+    return count == 1 ? TChannelDocument::tr("Exported: 1 channel.")
+                      : TChannelDocument::tr("Exported: %1 channels.").arg(count);
+}
+
+} // namespace
+
 void TChannelDocument::CommandExport() {
     if (FTree->IsEmpty())
         return;
@@ -684,9 +702,9 @@ void TChannelDocument::CommandExport() {
     const bool checkedOnly =
         checked > 0 &&
         FPrompt->AskConfirmation(
-            tr("Export only the %1 checked channels?\r\n(No exports all %2 channels.)")
-                .arg(checked)
-                .arg(FTree->TopCount()));
+            (checked == 1 ? tr("Export only the checked channel?")
+                          : tr("Export only the %1 checked channels?").arg(checked)) +
+            QStringLiteral("\r\n") + tr("(No exports all %1 channels.)").arg(FTree->TopCount()));
     QString path = FPrompt->AskSaveFileName(tr("Export channels as CSV"),
                                             Settings().DefaultWorkFolder, tr("CSV file (*.csv)"));
     if (path.isEmpty())
@@ -697,8 +715,8 @@ void TChannelDocument::CommandExport() {
         return;
     WriteFileAtomically(path, CsvExport::ChannelsAsCsv(*FTree, checkedOnly));
     if (Settings().DoInfoFileSaved)
-        FPrompt->ShowInfoMessage(
-            path + tr("\r\nExported: %1 channels.").arg(checkedOnly ? checked : FTree->TopCount()));
+        FPrompt->ShowInfoMessage(path + QStringLiteral("\r\n") +
+                                 ExportedText(checkedOnly ? checked : FTree->TopCount()));
 }
 
 TChangeReport TChannelDocument::ChangesAgainstFile(const QString& path) const {

@@ -367,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(shown[0].Kind, TMessageKind::WarningQuestion);
         QVERIFY2(shown[0].Text.contains(Native(Viewer(u"channels.Odel"_s))) &&
                      shown[0].Text.contains(u"cut short"_s) &&
-                     shown[0].Text.contains(u"1 deleted channels could be read"_s),
+                     shown[0].Text.contains(u"1 deleted channel could be read"_s),
                  qPrintable(shown[0].Text));
         QCOMPARE(ReadWholeFile(Viewer(u"channels.Odel"_s)), damaged);
         if (goOn) {
