@@ -103,13 +103,16 @@ public:
             *at++ = '"';
         if (isText && LooksLikeFormula(utf8))
             *at++ = '\'';
-        for (const char ch : utf8) {
-            *at++ = ch;
-            if (quoted && ch == '"')
-                *at++ = '"';
-        }
-        if (quoted)
+        if (!quoted) {
+            at = std::copy(utf8.begin(), utf8.end(), at);
+        } else {
+            for (const char ch : utf8) {
+                *at++ = ch;
+                if (ch == '"')
+                    *at++ = '"';
+            }
             *at++ = '"';
+        }
         FAt = at - FOut.data();
     }
     void Text(QLatin1StringView ascii) { Text(QByteArrayView(ascii.data(), ascii.size())); }
