@@ -3,6 +3,7 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "channels/UChannelUtils.h"
+#include "document/UByteWriter.h"
 #include "document/UChannelTreeModel.h"
 
 #include "platform/UCodePages.h"
@@ -77,27 +78,20 @@ bool LooksLikeFormula(QByteArrayView text) {
            first == '\r';
 }
 
-// Writes the rows straight into the file's bytes through a cursor, and every field as UTF-8
-// bytes. A row built as a list of small strings cost an export of 100,000 channels a quarter
-// of a second in allocations, and growing the array for each piece still cost more than the
-// rest of the row. UTF-8 keeps the characters that quoting looks for as the ASCII bytes they
-// are, and no other character has such a byte, so the rules read the same on the bytes.
+// Writes the rows straight into the file's bytes, every field as UTF-8 bytes: a row built as
+// a list of small strings cost an export of 100,000 channels a quarter of a second in
+// allocations. UTF-8 keeps the characters that quoting looks for as the ASCII bytes they are,
+// and no other character has such a byte, so the rules read the same on the bytes.
 class TRowWriter {
 public:
     explicit TRowWriter(QByteArray& out)
-        : FOut(out), FAsciiNamesAreText(CodePageReadsAsciiAsItself(NameCodePage())) {
-        FAt = FOut.size();
-    }
-    // The array ends where the last row does.
-    ~TRowWriter() { FOut.resize(FAt); }
-    TRowWriter(const TRowWriter&) = delete;
-    TRowWriter& operator=(const TRowWriter&) = delete;
+        : FOut(out), FAsciiNamesAreText(CodePageReadsAsciiAsItself(NameCodePage())) {}
 
     // A field as Field() describes it, from its UTF-8 bytes.
     void Text(QByteArrayView utf8, bool isText = true) {
         Next();
         // Quotes around, an apostrophe, and each quote doubled.
-        char* at = Room(2 * utf8.size() + 3);
+        char* at = FOut.Room(2 * utf8.size() + 3);
         const bool quoted = NeedsQuotes(utf8);
         if (quoted)
             *at++ = '"';
@@ -113,7 +107,7 @@ public:
             }
             *at++ = '"';
         }
-        FAt = at - FOut.data();
+        FOut.Advance(at);
     }
     void Text(QLatin1StringView ascii) { Text(QByteArrayView(ascii.data(), ascii.size())); }
     // A name, category or root; most are plain ASCII and go over as their stored bytes.
@@ -126,39 +120,39 @@ public:
     // A field that needs no quoting: numbers and fixed words.
     void Plain(QByteArrayView text) {
         Next();
-        Put(text);
+        FOut.Put(text);
     }
     void Number(qint64 value) {
         Next();
-        PutNumber(value);
+        FOut.PutNumber(value);
     }
     // Tenths as a number with one decimal, a point whatever the user's locale.
     void Tenths(int tenths) {
         Next();
-        PutNumber(tenths / 10);
-        Put(".");
-        PutNumber(tenths % 10);
+        FOut.PutNumber(tenths / 10);
+        FOut.Put('.');
+        FOut.PutNumber(tenths % 10);
     }
     // An IPv4 address in dotted decimal.
     void Address(quint32 ip) {
         Next();
         for (int shift = 24; shift >= 0; shift -= 8) {
-            PutNumber((ip >> shift) & 0xFF);
+            FOut.PutNumber((ip >> shift) & 0xFF);
             if (shift > 0)
-                Put(".");
+                FOut.Put('.');
         }
     }
     // The audio PIDs of a channel and its tracks, one field.
     void AudioPids(const TChannel& main, const std::vector<TChannel*>& tracks) {
         Next();
-        PutNumber(main.Rec.TunerData.Audio_PID);
+        FOut.PutNumber(main.Rec.TunerData.Audio_PID);
         for (const TChannel* track : tracks) {
-            Put(" ");
-            PutNumber(track->Rec.TunerData.Audio_PID);
+            FOut.Put(' ');
+            FOut.PutNumber(track->Rec.TunerData.Audio_PID);
         }
     }
     void EndRow() {
-        Put("\r\n");
+        FOut.Put("\r\n");
         FFirst = true;
     }
     // The text in UTF-8, in a buffer of the writer's that the next call overwrites.
@@ -175,30 +169,13 @@ private:
             all |= quint8(b);
         return all < 0x80;
     }
-    // Room for count more bytes at the cursor; the array grows by half at least, so that
-    // an export that outgrows its estimate still copies its bytes only a few times.
-    char* Room(qsizetype count) {
-        if (FOut.size() - FAt < count)
-            FOut.resize(std::max(FAt + count, FOut.size() + FOut.size() / 2));
-        return FOut.data() + FAt;
-    }
-    void Put(QByteArrayView bytes) {
-        std::copy(bytes.begin(), bytes.end(), Room(bytes.size()));
-        FAt += bytes.size();
-    }
-    void PutNumber(qint64 value) {
-        char* at = Room(24);
-        FAt = std::to_chars(at, at + 24, value).ptr - FOut.data();
-    }
     void Next() {
         if (!FFirst)
-            Put(",");
+            FOut.Put(',');
         FFirst = false;
     }
 
-    QByteArray& FOut;
-    // Where the next byte goes; the array's bytes from here on are room, not yet written.
-    qsizetype FAt = 0;
+    TByteWriter FOut;
     bool FFirst = true;
     const bool FAsciiNamesAreText;
     QStringEncoder FEncoder{QStringEncoder::Utf8};
