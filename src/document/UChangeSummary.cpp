@@ -51,7 +51,7 @@ std::vector<TChannelGroup> DeletedGroupsOf(const TChannels& list) {
 } // namespace
 
 TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& list,
-                                  const TChannels& file, const TChannels& deleted) {
+                                  const std::vector<TChannel>& file, const TChannels& deleted) {
     const std::vector<TChannelGroup> current = GroupsOf(tree);
     const std::vector<TChannelGroup> onDisk = GroupsOf(file);
     TChangeCounts counts;

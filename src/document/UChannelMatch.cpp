@@ -263,11 +263,15 @@ private:
 
 } // namespace
 
-std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
+namespace {
+
+// channelAt(i) for i from 0 to count - 1 gives the list's channels in order.
+template <typename ChannelAt>
+std::vector<TChannelGroup> GroupsOfList(size_t count, ChannelAt channelAt) {
     std::vector<TChannelGroup> groups;
-    groups.reserve(size_t(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        const TChannel* c = list.Channel(i);
+    groups.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TChannel* c = channelAt(i);
         if (c->IsMainChannel())
             groups.push_back({c, {}});
         else if (!groups.empty())
@@ -275,6 +279,16 @@ std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
         // A track before any main channel belongs to none: the tree leaves it out as well.
     }
     return groups;
+}
+
+} // namespace
+
+std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
+    return GroupsOfList(size_t(list.Count()), [&list](size_t i) { return list.Channel(int(i)); });
+}
+
+std::vector<TChannelGroup> GroupsOf(const std::vector<TChannel>& list) {
+    return GroupsOfList(list.size(), [&list](size_t i) { return &list[i]; });
 }
 
 std::vector<TChannelGroup> GroupsOf(const TChannelTreeModel& tree) {

@@ -15,6 +15,7 @@ struct TChannelGroup {
 // The groups of a list in list order (tracks before any main channel belong to none and are
 // left out, as the tree leaves them out), and of a tree in tree order.
 std::vector<TChannelGroup> GroupsOf(const TChannels& list);
+std::vector<TChannelGroup> GroupsOf(const std::vector<TChannel>& list);
 std::vector<TChannelGroup> GroupsOf(const TChannelTreeModel& tree);
 
 // Pairs each group of current with at most one group of reference, trying in turn:
