@@ -150,8 +150,10 @@ void BenchExchange(TExchangeBenchHost& host, int n, const QString& listPath) {
     import("append-channels-conf", "actAppendReceiverList", conf, false);
     import("apply-csv", "actApplyCsv", csv, true);
 
-    // Exports of the whole list, and for each the time to write as many bytes.
-    const auto exportCommand = [&](const char* name, const char* action, const QString& file) {
+    // Exports of the whole list, and for each the time to write as many bytes. asks: the
+    // command opens a window of options first.
+    const auto exportCommand = [&](const char* name, const char* action, const QString& file,
+                                   bool asks) {
         if (!host.Wanted(name))
             return;
         host.Open(listPath);
@@ -161,7 +163,8 @@ void BenchExchange(TExchangeBenchHost& host, int n, const QString& listPath) {
                 TDialogSeam::AddFileName(file);
             },
             [&] {
-                AcceptNextModal();
+                if (asks)
+                    AcceptNextModal();
                 host.Fire(action);
             });
         const QByteArray bytes(QFileInfo(file).size(), 'x');
@@ -178,6 +181,8 @@ void BenchExchange(TExchangeBenchHost& host, int n, const QString& listPath) {
                       .arg(writeMs > 0 ? ms / writeMs : 0.0, 0, 'f', 1));
         QFile::remove(file);
     };
-    exportCommand("export-m3u", "actExportM3u", host.Folder + QStringLiteral("/out.m3u"));
-    exportCommand("export-pdf", "actExportPdf", host.Folder + QStringLiteral("/out.pdf"));
+    // CSV of the whole list: with nothing ticked there is no question.
+    exportCommand("export", "actExport", host.Folder + QStringLiteral("/out.csv"), false);
+    exportCommand("export-m3u", "actExportM3u", host.Folder + QStringLiteral("/out.m3u"), true);
+    exportCommand("export-pdf", "actExportPdf", host.Folder + QStringLiteral("/out.pdf"), true);
 }

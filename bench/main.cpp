@@ -672,20 +672,6 @@ void TBench::Sizes(int n) {
                        }));
     }
 
-    if (Wanted("export")) {
-        // The whole list: with nothing ticked there is no question.
-        Open(path);
-        const QString csv = OutFile() + QStringLiteral(".csv");
-        Report("export", n,
-               Measure(
-                   [&] {
-                       QFile::remove(csv);
-                       TDialogSeam::AddFileName(csv);
-                   },
-                   [&] { Fire("actExport"); }));
-        QFile::remove(csv);
-    }
-
     if (Wanted("changes")) {
         // Half the list moved: every channel is paired and the kept run is looked for.
         Open(path);

@@ -118,8 +118,6 @@ void TChannels::AddFromBytesAsDeleted(const QByteArray& image, const QString& Fi
 }
 
 void TChannels::CheckHeader(const THeader& header, TReadMode mode, const QString& FileName) {
-    if (mode == TReadMode::List)
-        FHeader = header;
     if (mode != TReadMode::Deleted && HeaderID(header) != QLatin1String(ChannelFileID))
         throw EChannelException(
             QCoreApplication::translate("TChannels", "%1 is not a DVBViewer channel list.")
@@ -153,6 +151,9 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
         RaiseStreamReadError(FileName, HeaderShortness(image.size()));
     THeader header;
     std::memcpy(&header, image.constData(), HeaderSize);
+    // A list keeps even a header it refuses.
+    if (mode == TReadMode::List)
+        FHeader = header;
     CheckHeader(header, mode, FileName);
 
     const qsizetype complete = (image.size() - HeaderSize) / ChannelRecSize;
@@ -164,6 +165,33 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
     AddRecords(image.constData() + HeaderSize, complete, mode, AsChecked, seenMain);
     if ((image.size() - HeaderSize) % ChannelRecSize != 0)
         RaiseStreamReadError(FileName, TShortness::InRecord);
+}
+
+std::vector<TChannel> TChannels::ValuesFromBytes(const QByteArray& image, const QString& FileName) {
+    if (image.size() < HeaderSize)
+        RaiseStreamReadError(FileName, HeaderShortness(image.size()));
+    THeader header;
+    std::memcpy(&header, image.constData(), HeaderSize);
+    CheckHeader(header, TReadMode::List, FileName);
+    const qsizetype complete = (image.size() - HeaderSize) / ChannelRecSize;
+    if (complete == 0 && image.size() == HeaderSize)
+        RaiseNoChannels(FileName);
+    if ((image.size() - HeaderSize) % ChannelRecSize != 0)
+        RaiseStreamReadError(FileName, TShortness::InRecord);
+
+    std::vector<TChannel> channels;
+    channels.reserve(size_t(complete));
+    bool seenMain = false;
+    for (qsizetype i = 0; i < complete; ++i) {
+        TChannelRec rec;
+        std::memcpy(&rec, image.constData() + HeaderSize + i * ChannelRecSize, ChannelRecSize);
+        TChannel& channel = channels.emplace_back(rec);
+        if (channel.IsSubChannel() && !seenMain)
+            channel.IsOrphanTrack = true;
+        else if (channel.IsMainChannel())
+            seenMain = true;
+    }
+    return channels;
 }
 
 void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked) {
@@ -199,6 +227,8 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
             RaiseStreamReadError(FileName, HeaderShortness(headerBytes));
         THeader header;
         std::memcpy(&header, piece.constData(), HeaderSize);
+        if (mode == TReadMode::List)
+            FHeader = header;
         CheckHeader(header, mode, FileName);
         const qint64 expected = (file.size() - HeaderSize) / ChannelRecSize;
         FChannels.reserve(FChannels.size() + size_t(std::max<qint64>(expected, 0)));

@@ -48,6 +48,11 @@ public:
     void AddFromFileAsDeleted(const QString& FileName);
     // Parsing of an image already in memory; FileName only names it in messages.
     void LoadFromBytes(const QByteArray& image, const QString& FileName);
+    // The channels of a list's image as values in one block, read and checked as
+    // LoadFromBytes reads a list, except that an image whose last record is cut short gives
+    // none. For a list read only to be compared with: 100,000 channels of their own cost more
+    // to make and free than the comparison.
+    static std::vector<TChannel> ValuesFromBytes(const QByteArray& image, const QString& FileName);
     void AppendFromBytes(const QByteArray& image, const QString& FileName, bool AsChecked);
     void AddFromBytesAsDeleted(const QByteArray& image, const QString& FileName);
 
@@ -91,7 +96,8 @@ private:
     void ReadImage(const QByteArray& image, const QString& FileName, TReadMode mode,
                    bool AsChecked);
     void ReadFile(const QString& FileName, TReadMode mode, bool AsChecked);
-    void CheckHeader(const THeader& header, TReadMode mode, const QString& FileName);
+    // Raises for a header that does not start a file of this kind.
+    static void CheckHeader(const THeader& header, TReadMode mode, const QString& FileName);
     // seenMain: whether a main channel came before in the same file; an audio track before
     // any is an orphan.
     void AddRecords(const char* data, qsizetype count, TReadMode mode, bool AsChecked,

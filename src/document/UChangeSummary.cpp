@@ -51,14 +51,15 @@ std::vector<TChannelGroup> DeletedGroupsOf(const TChannels& list) {
 } // namespace
 
 TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& list,
-                                  const TChannels& file, const TChannels& deleted) {
+                                  const std::vector<TChannel>& file, const TChannels& deleted) {
     const std::vector<TChannelGroup> current = GroupsOf(tree);
     const std::vector<TChannelGroup> onDisk = GroupsOf(file);
     TChangeCounts counts;
     counts.InTree = int(current.size());
     counts.InFile = int(onDisk.size());
 
-    const std::vector<int> paired = MatchGroups(current, onDisk);
+    std::vector<bool> sameBytes;
+    const std::vector<int> paired = MatchGroups(current, onDisk, &sameBytes);
     std::vector<bool> kept(onDisk.size(), false);
     std::vector<int> fileOrder;
     std::vector<TChannelGroup> unpaired;
@@ -70,6 +71,8 @@ TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels
         }
         kept[size_t(r)] = true;
         fileOrder.push_back(r);
+        if (sameBytes[c])
+            continue;
         const TChannelGroup& now = current[c];
         const TChannelGroup& was = onDisk[size_t(r)];
         bool renamed = NamesDiffer(*now.Main, *was.Main);

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <vector>
+
+class TChannel;
 class TChannels;
 class TChannelTreeModel;
 
@@ -36,10 +39,11 @@ struct TChangeCounts {
     friend bool operator==(const TChangeCounts&, const TChangeCounts&) = default;
 };
 
-// list: the list of the tree, whose deleted channels a save writes; file: the list as it is
-// on disk; deleted: its deleted channels (may be empty).
+// list: the list of the tree, whose deleted channels a save writes; file: the channels of the
+// list as it is on disk (TChannels::ValuesFromBytes); deleted: its deleted channels (may be
+// empty).
 TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels& list,
-                                  const TChannels& file, const TChannels& deleted);
+                                  const std::vector<TChannel>& file, const TChannels& deleted);
 
 // What the user reads about one comparison.
 struct TChangeReport {

@@ -734,8 +734,7 @@ TChangeReport TChannelDocument::ChangesAgainstFile(const QString& path) const {
     const QByteArray bytes = file.readAll();
     report.ChangedOnDisk = SameFilePath(path, FStampPath) && Digest(bytes) != FStampDigest;
     try {
-        TChannels onDisk;
-        onDisk.LoadFromBytes(bytes, path);
+        const std::vector<TChannel> onDisk = TChannels::ValuesFromBytes(bytes, path);
         // Unreadable deleted channels only cost the restored count its accuracy.
         TChannels deleted;
         const QString deletedPath = DeletedFileName(path);

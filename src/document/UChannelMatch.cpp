@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -20,11 +22,6 @@ constexpr size_t NamesEnd = offsetof(TChannelRec, Encrypted);
 
 const char* BytesOf(const TChannel& c) {
     return reinterpret_cast<const char*>(&c.Rec);
-}
-
-// Equal groups have equal keys; SameGroupBytes settles the rare equal key of unequal ones.
-size_t RecordKey(const TChannelGroup& g) {
-    return qHashBits(BytesOf(*g.Main), ChannelRecSize, g.Tracks.size());
 }
 
 bool SameBytes(const TChannel& a, const TChannel& b) {
@@ -40,9 +37,103 @@ bool SameGroupBytes(const TChannelGroup& a, const TChannelGroup& b) {
     return true;
 }
 
+// What the first step pairs by: the records of a group, byte for byte. The hash of the main
+// record is worked out once per group; equal hashes of unequal groups are told apart by
+// comparing the bytes.
+struct TRecordKey {
+    const TChannelGroup* Group = nullptr;
+    size_t Hash = 0;
+
+    friend bool operator==(const TRecordKey& a, const TRecordKey& b) {
+        return a.Hash == b.Hash && SameGroupBytes(*a.Group, *b.Group);
+    }
+};
+
+size_t qHash(const TRecordKey& key, size_t = 0) {
+    return key.Hash;
+}
+
+TRecordKey RecordKey(const TChannelGroup& g) {
+    return {&g, qHashBits(BytesOf(*g.Main), ChannelRecSize, g.Tracks.size())};
+}
+
 QString NameKey(const TChannel& c) {
     return c.Root().toCaseFolded() + QChar(0) + c.Name().toCaseFolded();
 }
+
+// A hash map from a key to an int for one pass of pairing. Pairing 100,000 channels looks up
+// every channel in tables as large as the list, and each lookup that misses the processor's
+// caches costs more than all the rest of the pairing of that channel: QHash's entries and
+// the buckets that point to them did not fit. Here the probed table holds only a part of each
+// hash and where the entry is, 8 bytes a slot; the keys and values sit in the order they came,
+// which mostly is the order in which they are looked up again.
+template <typename TKey> class TFlatIndex {
+public:
+    // Room for count keys at most.
+    explicit TFlatIndex(size_t count) : FSlots(std::bit_ceil(2 * count + 2)) {
+        FEntries.reserve(count);
+    }
+
+    // The value of key; a key not yet held is added with the value missing.
+    int& Value(const TKey& key, int missing) {
+        const size_t hash = qHash(key);
+        TSlot& slot = SlotOf(key, hash);
+        if (slot.Entry == Empty) {
+            slot.Tag = TagOf(hash);
+            slot.Entry = quint32(FEntries.size());
+            FEntries.push_back({key, missing});
+        }
+        return FEntries[slot.Entry].Value;
+    }
+    // nullptr when the key is not held.
+    int* Find(const TKey& key) {
+        const TSlot& slot = SlotOf(key, qHash(key));
+        return slot.Entry == Empty ? nullptr : &FEntries[slot.Entry].Value;
+    }
+    // Asks the processor for the slot of a key that comes a few lookups later, so that its
+    // cache miss overlaps the work on the keys before it.
+    void Prefetch(const TKey& key) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&FSlots[qHash(key) & (FSlots.size() - 1)]);
+#else
+        Q_UNUSED(key);
+#endif
+    }
+    // In the order the keys were added.
+    template <typename Visit> void ForEach(Visit visit) const {
+        for (const TEntry& entry : FEntries)
+            visit(entry.Key, entry.Value);
+    }
+
+private:
+    static constexpr quint32 Empty = ~quint32(0);
+    struct TSlot {
+        quint32 Tag = 0;
+        quint32 Entry = Empty;
+    };
+    struct TEntry {
+        TKey Key;
+        int Value;
+    };
+
+    static quint32 TagOf(size_t hash) {
+        return quint32(quint64(hash) >> 32);
+    }
+
+    // The slot of key, or the empty one where it would go.
+    TSlot& SlotOf(const TKey& key, size_t hash) {
+        const size_t mask = FSlots.size() - 1;
+        const quint32 tag = TagOf(hash);
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            TSlot& slot = FSlots[i];
+            if (slot.Entry == Empty || (slot.Tag == tag && FEntries[slot.Entry].Key == key))
+                return slot;
+        }
+    }
+
+    std::vector<TSlot> FSlots;
+    std::vector<TEntry> FEntries;
+};
 
 // Pairs current groups with reference groups; result[i] is the reference index of current
 // group i, or -1. Groups with an entry already in result are left as they are.
@@ -52,8 +143,10 @@ public:
         : FCurrent(current), FReference(reference), FUsed(reference.size(), false),
           FResult(current.size(), -1) {}
 
-    std::vector<int> Run() {
-        PairBy([](const TChannelGroup& g) { return RecordKey(g); }, SameGroupBytes);
+    std::vector<int> Run(std::vector<bool>* sameBytes) {
+        PairBy(RecordKey);
+        if (sameBytes)
+            *sameBytes = Paired();
         PairUniqueIdentities();
         PairBy([](const TChannelGroup& g) { return NameKey(*g.Main); });
         PairBy([](const TChannelGroup& g) { return IdentityOf(*g.Main); });
@@ -61,89 +154,124 @@ public:
     }
 
 private:
-    // Pairs, in order, the unpaired groups of equal key (and, when given, accepted by same).
-    template <typename KeyOf>
-    void PairBy(KeyOf keyOf, bool (*same)(const TChannelGroup&, const TChannelGroup&) = nullptr) {
+    // Pairs, in order, the unpaired groups of equal key.
+    template <typename KeyOf> void PairBy(KeyOf keyOf) {
         using TKey = decltype(keyOf(FReference.front()));
-        if (FReference.empty())
+        if (Waiting() == 0 || Unpaired() == 0)
             return;
+        const std::vector<TKeyed<TKey>> waiting = KeysOf(FReference, FUsed, keyOf);
+        const std::vector<TKeyed<TKey>> unpaired = KeysOf(FCurrent, Paired(), keyOf);
         // The unpaired reference groups of each key wait in a chain, in their order: the first
         // by key, each next one through nextWaiting. A list of its own per key cost an
         // allocation per channel.
         constexpr int None = -1;
-        QHash<TKey, int> firstWaiting;
-        firstWaiting.reserve(qsizetype(FReference.size()));
+        TFlatIndex<TKey> firstWaiting(waiting.size());
         std::vector<int> nextWaiting(FReference.size(), None);
-        for (size_t r = FReference.size(); r-- > 0;) {
-            if (FUsed[r])
-                continue;
-            const TKey key = keyOf(FReference[r]);
-            const auto first = firstWaiting.constFind(key);
-            nextWaiting[r] = first == firstWaiting.cend() ? None : first.value();
-            firstWaiting.insert(key, int(r));
+        for (size_t i = waiting.size(); i-- > 0;) {
+            if (i >= LookAhead)
+                firstWaiting.Prefetch(waiting[i - LookAhead].Key);
+            const int r = waiting[i].Index;
+            int& first = firstWaiting.Value(waiting[i].Key, None);
+            nextWaiting[size_t(r)] = first;
+            first = r;
         }
-        for (size_t c = 0; c < FCurrent.size(); ++c) {
-            if (FResult[c] >= 0)
+        for (size_t i = 0; i < unpaired.size(); ++i) {
+            if (i + LookAhead < unpaired.size())
+                firstWaiting.Prefetch(unpaired[i + LookAhead].Key);
+            int* first = firstWaiting.Find(unpaired[i].Key);
+            if (first == nullptr || *first == None)
                 continue;
-            const auto first = firstWaiting.find(keyOf(FCurrent[c]));
-            if (first == firstWaiting.end() || first.value() == None)
-                continue;
-            const int r = first.value();
-            if (same && !same(FCurrent[c], FReference[size_t(r)]))
-                continue;
-            first.value() = nextWaiting[size_t(r)];
-            Pair(c, r);
+            const int r = *first;
+            *first = nextWaiting[size_t(r)];
+            Pair(size_t(unpaired[i].Index), r);
         }
     }
 
+    // How many keys ahead the table is asked for: enough for the cache misses to overlap.
+    static constexpr size_t LookAhead = 16;
+
+    template <typename TKey> struct TKeyed {
+        int Index;
+        TKey Key;
+    };
+
+    // The keys of the groups that are not yet paired (taken[i] false), in their order.
+    template <typename KeyOf>
+    static auto KeysOf(const std::vector<TChannelGroup>& groups, const std::vector<bool>& taken,
+                       KeyOf keyOf) {
+        std::vector<TKeyed<decltype(keyOf(groups.front()))>> keys;
+        keys.reserve(groups.size());
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (!taken[i])
+                keys.push_back({int(i), keyOf(groups[i])});
+        return keys;
+    }
+
+    std::vector<bool> Paired() const {
+        std::vector<bool> paired(FResult.size());
+        for (size_t c = 0; c < FResult.size(); ++c)
+            paired[c] = FResult[c] >= 0;
+        return paired;
+    }
+
     void PairUniqueIdentities() {
-        QHash<TChannelIdentity, int> reference; // index, or -2 when not unique
+        if (Waiting() == 0 || Unpaired() == 0)
+            return;
+        TFlatIndex<TChannelIdentity> reference(Waiting());
         for (size_t r = 0; r < FReference.size(); ++r) {
             if (FUsed[r] || !HasIdentity(*FReference[r].Main))
                 continue;
             Note(reference, IdentityOf(*FReference[r].Main), int(r));
         }
-        QHash<TChannelIdentity, int> current;
+        TFlatIndex<TChannelIdentity> current(Unpaired());
         for (size_t c = 0; c < FCurrent.size(); ++c) {
             if (FResult[c] >= 0 || !HasIdentity(*FCurrent[c].Main))
                 continue;
             Note(current, IdentityOf(*FCurrent[c].Main), int(c));
         }
-        for (auto it = current.cbegin(); it != current.cend(); ++it) {
-            const int r = reference.value(it.key(), -1);
-            if (it.value() >= 0 && r >= 0)
-                Pair(size_t(it.value()), r);
-        }
+        current.ForEach([&](const TChannelIdentity& identity, int c) {
+            const int* r = reference.Find(identity);
+            if (c >= 0 && r != nullptr && *r >= 0)
+                Pair(size_t(c), *r);
+        });
     }
 
-    // The index of the one group with this identity, or -2 once a second one turns up.
-    static void Note(QHash<TChannelIdentity, int>& seen, const TChannelIdentity& identity,
+    static constexpr int Unseen = -1;
+    static constexpr int NotUnique = -2;
+
+    // The index of the one group with this identity, or NotUnique once a second one turns up.
+    static void Note(TFlatIndex<TChannelIdentity>& seen, const TChannelIdentity& identity,
                      int index) {
-        auto it = seen.find(identity);
-        if (it == seen.end())
-            seen.insert(identity, index);
-        else
-            it.value() = -2;
+        int& value = seen.Value(identity, Unseen);
+        value = value == Unseen ? index : NotUnique;
     }
 
     void Pair(size_t c, int r) {
         FResult[c] = r;
         FUsed[size_t(r)] = true;
+        ++FPairs;
     }
+    size_t Waiting() const { return FReference.size() - FPairs; }
+    size_t Unpaired() const { return FCurrent.size() - FPairs; }
 
     const std::vector<TChannelGroup>& FCurrent;
     const std::vector<TChannelGroup>& FReference;
     std::vector<bool> FUsed;
     std::vector<int> FResult;
+    size_t FPairs = 0;
 };
 
 } // namespace
 
-std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
+namespace {
+
+// channelAt(i) for i from 0 to count - 1 gives the list's channels in order.
+template <typename ChannelAt>
+std::vector<TChannelGroup> GroupsOfList(size_t count, ChannelAt channelAt) {
     std::vector<TChannelGroup> groups;
-    groups.reserve(size_t(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        const TChannel* c = list.Channel(i);
+    groups.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TChannel* c = channelAt(i);
         if (c->IsMainChannel())
             groups.push_back({c, {}});
         else if (!groups.empty())
@@ -151,6 +279,16 @@ std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
         // A track before any main channel belongs to none: the tree leaves it out as well.
     }
     return groups;
+}
+
+} // namespace
+
+std::vector<TChannelGroup> GroupsOf(const TChannels& list) {
+    return GroupsOfList(size_t(list.Count()), [&list](size_t i) { return list.Channel(int(i)); });
+}
+
+std::vector<TChannelGroup> GroupsOf(const std::vector<TChannel>& list) {
+    return GroupsOfList(list.size(), [&list](size_t i) { return &list[i]; });
 }
 
 std::vector<TChannelGroup> GroupsOf(const TChannelTreeModel& tree) {
@@ -177,6 +315,7 @@ bool OtherFieldsDiffer(const TChannel& a, const TChannel& b) {
 }
 
 std::vector<int> MatchGroups(const std::vector<TChannelGroup>& current,
-                             const std::vector<TChannelGroup>& reference) {
-    return TMatcher(current, reference).Run();
+                             const std::vector<TChannelGroup>& reference,
+                             std::vector<bool>* sameBytes) {
+    return TMatcher(current, reference).Run(sameBytes);
 }

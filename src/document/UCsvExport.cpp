@@ -3,11 +3,18 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "channels/UChannelUtils.h"
+#include "document/UByteWriter.h"
 #include "document/UChannelTreeModel.h"
+
+#include "platform/UCodePages.h"
+
+#include <QHash>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace CsvExport {
@@ -56,137 +63,137 @@ constexpr std::array<QLatin1StringView, 4> PolarisationTexts = {
     QLatin1StringView("circular right"),
 };
 
-// The fields go into the file either as text (UTF-8 made from it) or, for names that are plain
-// ASCII, as their stored bytes.
-void AppendText(QByteArray& out, QStringView text) {
-    AppendUtf8(out, text);
-}
-
-void AppendText(QByteArray& out, QByteArrayView ascii) {
-    AppendBytes(out, ascii);
-}
-
-template <typename TView> bool NeedsQuotes(TView field) {
-    for (const auto ch : field)
-        if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n')
+bool NeedsQuotes(QByteArrayView field) {
+    for (const char ch : field)
+        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n')
             return true;
     return false;
 }
 
-template <typename TView> bool LooksLikeFormula(TView text) {
+bool LooksLikeFormula(QByteArrayView text) {
     if (text.isEmpty())
         return false;
-    const auto first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\r';
+    const char first = text.front();
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+           first == '\r';
 }
 
-// Bytes at the end of out: growing the array and copying into it costs less than an append
-// that must allow for the bytes being out's own.
-char* Grow(QByteArray& out, qsizetype count) {
-    const qsizetype at = out.size();
-    out.resize(at + count);
-    return out.data() + at;
-}
-
-// One field as Field() describes it, in UTF-8.
-template <typename TView> void AppendField(QByteArray& out, TView text, bool isText) {
-    const bool quoted = NeedsQuotes(text);
-    if (quoted)
-        out += '"';
-    if (isText && LooksLikeFormula(text))
-        out += '\'';
-    if (!quoted) {
-        AppendText(out, text);
-        return;
-    }
-    for (auto from = text.begin();;) {
-        const auto quote = std::find(from, text.end(), u'"');
-        AppendText(out, TView(from, quote - from));
-        if (quote == text.end())
-            break;
-        out += "\"\"";
-        from = quote + 1;
-    }
-    out += '"';
-}
-
-// Writes the rows straight into the file's bytes: a row built as a list of small strings
-// cost an export of 100,000 channels a quarter of a second in allocations.
+// Writes the rows straight into the file's bytes, every field as UTF-8 bytes: a row built as
+// a list of small strings cost an export of 100,000 channels a quarter of a second in
+// allocations. UTF-8 keeps the characters that quoting looks for as the ASCII bytes they are,
+// and no other character has such a byte, so the rules read the same on the bytes.
 class TRowWriter {
 public:
-    explicit TRowWriter(QByteArray& out) : FOut(out) {}
+    explicit TRowWriter(QByteArray& out)
+        : FOut(out), FAsciiNamesAreText(CodePageReadsAsciiAsItself(NameCodePage())) {}
 
-    void Text(QStringView text) {
+    // A field as Field() describes it, from its UTF-8 bytes.
+    void Text(QByteArrayView utf8, bool isText = true) {
         Next();
-        AppendField(FOut, text, true);
+        // Quotes around, an apostrophe, and each quote doubled.
+        char* at = FOut.Room(2 * utf8.size() + 3);
+        const bool quoted = NeedsQuotes(utf8);
+        if (quoted)
+            *at++ = '"';
+        if (isText && LooksLikeFormula(utf8))
+            *at++ = '\'';
+        if (!quoted) {
+            at = std::copy(utf8.begin(), utf8.end(), at);
+        } else {
+            for (const char ch : utf8) {
+                *at++ = ch;
+                if (ch == '"')
+                    *at++ = '"';
+            }
+            *at++ = '"';
+        }
+        FOut.Advance(at);
     }
-    // Fixed words, all ASCII: copied without a text of their own.
-    void Text(QLatin1StringView text) {
-        Next();
-        AppendField(FOut, QByteArrayView(text.data(), text.size()), true);
-    }
+    void Text(QLatin1StringView ascii) { Text(QByteArrayView(ascii.data(), ascii.size())); }
     // A name, category or root; most are plain ASCII and go over as their stored bytes.
     void Name(const TStoredName& name) {
-        if (!name.IsAsciiText()) {
-            Text(name.Text());
-            return;
-        }
-        Next();
-        AppendField(FOut, name.Bytes(), true);
+        if (FAsciiNamesAreText && IsAscii(name.Bytes()))
+            Text(name.Bytes());
+        else
+            Text(Utf8(name.Text()));
     }
     // A field that needs no quoting: numbers and fixed words.
     void Plain(QByteArrayView text) {
         Next();
-        std::copy(text.begin(), text.end(), Grow(FOut, text.size()));
+        FOut.Put(text);
     }
     void Number(qint64 value) {
         Next();
-        AppendNumber(value);
+        FOut.PutNumber(value);
     }
     // Tenths as a number with one decimal, a point whatever the user's locale.
     void Tenths(int tenths) {
         Next();
-        AppendNumber(tenths / 10);
-        FOut += '.';
-        AppendNumber(tenths % 10);
+        FOut.PutNumber(tenths / 10);
+        FOut.Put('.');
+        FOut.PutNumber(tenths % 10);
+    }
+    // An IPv4 address in dotted decimal.
+    void Address(quint32 ip) {
+        Next();
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            FOut.PutNumber((ip >> shift) & 0xFF);
+            if (shift > 0)
+                FOut.Put('.');
+        }
     }
     // The audio PIDs of a channel and its tracks, one field.
     void AudioPids(const TChannel& main, const std::vector<TChannel*>& tracks) {
         Next();
-        AppendNumber(main.Rec.TunerData.Audio_PID);
+        FOut.PutNumber(main.Rec.TunerData.Audio_PID);
         for (const TChannel* track : tracks) {
-            FOut += ' ';
-            AppendNumber(track->Rec.TunerData.Audio_PID);
+            FOut.Put(' ');
+            FOut.PutNumber(track->Rec.TunerData.Audio_PID);
         }
     }
     void EndRow() {
-        AppendBytes(FOut, "\r\n");
+        FOut.Put("\r\n");
         FFirst = true;
+    }
+    // The text in UTF-8, in a buffer of the writer's that the next call overwrites.
+    QByteArrayView Utf8(QStringView text) {
+        FUtf8.resize(FEncoder.requiredSpace(text.size()));
+        const char* end = FEncoder.appendToBuffer(FUtf8.data(), text);
+        return QByteArrayView(FUtf8.constData(), end - FUtf8.constData());
     }
 
 private:
+    static bool IsAscii(QByteArrayView bytes) {
+        quint8 all = 0;
+        for (const char b : bytes)
+            all |= quint8(b);
+        return all < 0x80;
+    }
     void Next() {
         if (!FFirst)
-            FOut += ',';
+            FOut.Put(',');
         FFirst = false;
     }
-    void AppendNumber(qint64 value) {
-        char digits[24];
-        char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        std::copy(digits, end, Grow(FOut, end - digits));
-    }
 
-    QByteArray& FOut;
+    TByteWriter FOut;
     bool FFirst = true;
+    const bool FAsciiNamesAreText;
+    QStringEncoder FEncoder{QStringEncoder::Utf8};
+    QByteArray FUtf8;
 };
 
 void WriteTuner(TRowWriter& row, const TChannel& c) {
     const QLatin1StringView tuner = CodeText(TunerTexts, c.Tuner());
-    if (c.Modulation2())
-        row.Text(QString(tuner + QLatin1Char('2')));
-    else
+    if (!c.Modulation2()) {
         row.Text(tuner);
+        return;
+    }
+    // "DVB-S2": the second generation only exists for the first three tuner types.
+    std::array<char, 8> text{};
+    const qsizetype length = std::min<qsizetype>(tuner.size(), text.size() - 1);
+    std::copy_n(tuner.data(), length, text.data());
+    text[size_t(length)] = '2';
+    row.Text(QByteArrayView(text.data(), length + 1));
 }
 
 void WritePolarity(TRowWriter& row, const TChannel& c) {
@@ -199,9 +206,9 @@ void WritePolarity(TRowWriter& row, const TChannel& c) {
         row.Text(CodeText(PolarisationTexts, polarity));
         break;
     case ttTerrestrial: {
-        static constexpr int Bandwidths[] = {6, 7, 8};
-        row.Text(QString(QString::number(polarity < 3 ? Bandwidths[polarity] : 0) +
-                         QStringLiteral(" MHz")));
+        static constexpr std::array<QLatin1StringView, 3> Bandwidths = {
+            QLatin1StringView("6 MHz"), QLatin1StringView("7 MHz"), QLatin1StringView("8 MHz")};
+        row.Text(polarity < 3 ? Bandwidths[polarity] : QLatin1StringView("0 MHz"));
         break;
     }
     default:
@@ -221,7 +228,23 @@ void WriteOrbital(TRowWriter& row, const TChannel& c) {
         row.Tenths(position);
 }
 
-void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
+// The language codes of a list are few: each is decoded from the system code page once.
+class TLanguages {
+public:
+    QByteArrayView Of(const TChannel& c, TRowWriter& row) {
+        quint32 code = 0;
+        std::memcpy(&code, c.Rec.TunerData.Language, sizeof c.Rec.TunerData.Language);
+        auto it = FUtf8.constFind(code);
+        if (it == FUtf8.cend())
+            it = FUtf8.insert(code, row.Utf8(c.Language()).toByteArray());
+        return it.value();
+    }
+
+private:
+    QHash<quint32, QByteArray> FUtf8;
+};
+
+void WriteRow(TRowWriter& row, TLanguages& languages, const TChannelTreeModel& tree, int no) {
     const TChannel& c = *tree.ChannelAt(no);
     row.Number(no);
     row.Name(TStoredName(c, nfName));
@@ -229,7 +252,7 @@ void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
     row.Name(TStoredName(c, nfRoot));
     WriteTuner(row, c);
     if (c.Tuner() == ttIPTV)
-        row.Plain(c.IPText().toLatin1());
+        row.Address(c.IPInt());
     else
         row.Number(c.Rec.TunerData.Frequency);
     row.Number(c.Rec.TunerData.Symbolrate);
@@ -245,7 +268,7 @@ void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
     const quint8 group = c.Group();
     const char groupLetter = group < 8 ? char('A' + group) : 'X';
     row.Plain(QByteArrayView(&groupLetter, 1));
-    row.Text(c.Language());
+    row.Text(languages.Of(c, row));
     row.EndRow();
 }
 
@@ -253,7 +276,10 @@ void WriteRow(TRowWriter& row, const TChannelTreeModel& tree, int no) {
 
 QString Field(const QString& text, bool isText) {
     QByteArray field;
-    AppendField(field, QStringView(text), isText);
+    {
+        TRowWriter row(field);
+        row.Text(text.toUtf8(), isText);
+    }
     return QString::fromUtf8(field);
 }
 
@@ -261,13 +287,16 @@ QByteArray ChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly) {
     QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
     // About a hundred bytes a row: one allocation for most lists.
     out.reserve(128 * (qsizetype(tree.TopCount()) + 1));
-    TRowWriter row(out);
-    for (QLatin1StringView name : HeaderNames)
-        row.Plain(QByteArrayView(name.data(), name.size()));
-    row.EndRow();
-    for (int no = 0; no < tree.TopCount(); ++no)
-        if (!checkedOnly || tree.IsNodeChecked(no))
-            WriteRow(row, tree, no);
+    {
+        TRowWriter row(out);
+        for (QLatin1StringView name : HeaderNames)
+            row.Plain(QByteArrayView(name.data(), name.size()));
+        row.EndRow();
+        TLanguages languages;
+        for (int no = 0; no < tree.TopCount(); ++no)
+            if (!checkedOnly || tree.IsNodeChecked(no))
+                WriteRow(row, languages, tree, no);
+    }
     return out;
 }
 

@@ -3,9 +3,11 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "channels/UChannelUtils.h"
+#include "document/UByteWriter.h"
 #include "document/UChannelTreeModel.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,21 +37,6 @@ bool ParseIPv4(QStringView text, quint32& value) {
         value = (value << 8) | number;
     }
     return true;
-}
-
-// A number in decimal at the end of out, without a string of its own.
-void AppendNumber(QByteArray& out, qint64 value) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-    AppendBytes(out, QByteArrayView(digits, end - digits));
-}
-
-QString DottedAddress(quint32 ip) {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(ip >> 24)
-        .arg((ip >> 16) & 0xFF)
-        .arg((ip >> 8) & 0xFF)
-        .arg(ip & 0xFF);
 }
 
 bool IsMulticast(quint32 ip) {
@@ -135,30 +122,23 @@ bool ParseTvgId(const QString& text, quint16& nid, quint16& tid, quint16& sid) {
     return true;
 }
 
-QString AttributeValue(QString text) {
-    text.replace(u'"', u'\'');
-    return text;
-}
-
-QString OneLine(QString text) {
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
-}
-
 // A name as the file takes it: on one line, and inside an attribute with ' for ". Plain ASCII
-// names, most of them, go over as their stored bytes.
-void AppendName(QByteArray& out, const TStoredName& name, bool attribute) {
-    if (!name.IsAsciiText()) {
-        const QString text = OneLine(name.Text());
-        AppendUtf8(out, attribute ? AttributeValue(text) : text);
-        return;
+// names, most of them, go over as their stored bytes; others as UTF-8, in which the three
+// characters replaced are the ASCII bytes they are and no other character has such a byte.
+void PutName(TByteWriter& out, QByteArrayView utf8, bool attribute) {
+    const char* end =
+        std::transform(utf8.begin(), utf8.end(), out.Room(utf8.size()), [attribute](char b) {
+            return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
+        });
+    out.Advance(end);
+}
+
+void PutDotted(TByteWriter& out, quint32 ip) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.PutNumber((ip >> shift) & 0xFF);
+        if (shift > 0)
+            out.Put('.');
     }
-    const qsizetype at = out.size();
-    AppendBytes(out, name.Bytes());
-    std::transform(out.begin() + at, out.end(), out.begin() + at, [attribute](char b) {
-        return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
-    });
 }
 
 } // namespace
@@ -316,25 +296,25 @@ namespace {
 // addresses go straight into the playlist's bytes, as a text of its own per channel cost an
 // export of 100,000 channels a third of its time. False, with url unchanged, for a tuner type
 // SAT>IP has no parameters for.
-bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
+bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
     const TTuner& t = c.Rec.TunerData;
-    const qsizetype start = url.size();
-    AppendBytes(url, base);
+    const qsizetype start = url.Size();
+    url.Put(base);
     char separator = '?';
-    // Starts the next parameter; its value is appended to what this returns.
-    const auto param = [&](const char* name) -> QByteArray& {
-        url += separator;
+    // Starts the next parameter; its value is written to what this returns.
+    const auto param = [&](const char* name) -> TByteWriter& {
+        url.Put(separator);
         separator = '&';
-        AppendBytes(url, name);
-        url += '=';
+        url.Put(name);
+        url.Put('=');
         return url;
     };
     // Frequencies in MHz, with the decimals the record has.
-    const auto appendMhz = [](QByteArray& out, quint32 khz) {
+    const auto putMhz = [](TByteWriter& out, quint32 khz) {
         if (khz % 1000 == 0)
-            AppendNumber(out, khz / 1000);
+            out.PutNumber(khz / 1000);
         else
-            AppendBytes(out, QByteArray::number(double(khz) / 1000.0, 'f', 3));
+            out.Put(QByteArray::number(double(khz) / 1000.0, 'f', 3));
     };
     const bool second = c.Modulation2();
     switch (c.Tuner()) {
@@ -343,40 +323,40 @@ bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
         static const char* const Fec[] = {"auto", "12", "23", "34", "56",
                                           "78",   "89", "35", "45", "910"};
         const quint32 khz = t.Frequency < 1000000 ? t.Frequency * 1000 : t.Frequency;
-        param("src") += '1';
-        appendMhz(param("freq"), khz);
+        param("src").Put('1');
+        putMhz(param("freq"), khz);
         if (t.Polarity < 4)
-            AppendBytes(param("pol"), Pol[t.Polarity]);
-        AppendBytes(param("msys"), (second ? "dvbs2" : "dvbs"));
+            param("pol").Put(Pol[t.Polarity]);
+        param("msys").Put((second ? "dvbs2" : "dvbs"));
         const int modulation = t.SatModulation & smModulationMask;
         if (modulation == 1)
-            AppendBytes(param("mtype"), "qpsk");
+            param("mtype").Put("qpsk");
         else if (modulation == 2)
-            AppendBytes(param("mtype"), "8psk");
-        AppendNumber(param("sr"), t.Symbolrate);
+            param("mtype").Put("8psk");
+        param("sr").PutNumber(t.Symbolrate);
         if (t.FEC > 0 && t.FEC < 10)
-            AppendBytes(param("fec"), Fec[t.FEC]);
+            param("fec").Put(Fec[t.FEC]);
         break;
     }
     case ttCable: {
         static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
-        appendMhz(param("freq"), t.Frequency);
-        AppendBytes(param("msys"), (second ? "dvbc2" : "dvbc"));
-        AppendNumber(param("sr"), t.Symbolrate);
+        putMhz(param("freq"), t.Frequency);
+        param("msys").Put((second ? "dvbc2" : "dvbc"));
+        param("sr").PutNumber(t.Symbolrate);
         if (t.Polarity > 0 && t.Polarity < 6)
-            AppendBytes(param("mtype"), Qam[t.Polarity]);
+            param("mtype").Put(Qam[t.Polarity]);
         break;
     }
     case ttTerrestrial: {
         static const int Bandwidth[] = {6, 7, 8};
-        appendMhz(param("freq"), t.Frequency);
-        AppendBytes(param("msys"), (second ? "dvbt2" : "dvbt"));
+        putMhz(param("freq"), t.Frequency);
+        param("msys").Put((second ? "dvbt2" : "dvbt"));
         if (t.Polarity < 3)
-            AppendNumber(param("bw"), Bandwidth[t.Polarity]);
+            param("bw").PutNumber(Bandwidth[t.Polarity]);
         break;
     }
     default:
-        url.truncate(start);
+        url.Truncate(start);
         return false;
     }
     // PID 0 first, then each of the channel's PIDs once.
@@ -386,11 +366,11 @@ bool AppendSatIpUrl(QByteArray& url, QByteArrayView base, const TChannel& c) {
         if (pid != 0 && pid < 0x1FFF &&
             std::find(pids.begin(), pids.begin() + count, pid) == pids.begin() + count)
             pids[count++] = pid;
-    QByteArray& value = param("pids");
+    TByteWriter& value = param("pids");
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
-            value += ',';
-        AppendNumber(value, pids[i]);
+            value.Put(',');
+        value.PutNumber(pids[i]);
     }
     return true;
 }
@@ -402,63 +382,73 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
     const QByteArray base = SatIpBase(satIpServer).toUtf8();
     // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
     // the memory of a text converted at the end, and no second pass over it.
-    QByteArray& out = result.Bytes;
-    out = "#EXTM3U\r\n";
+    result.Bytes = "#EXTM3U\r\n";
     // About two hundred bytes an entry: one allocation for most lists.
-    out.reserve(qsizetype(tree.TopCount()) * 200);
-    const auto number = [&out](qint64 value) {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        AppendBytes(out, QByteArrayView(digits, end - digits));
-    };
-    // Each entry's address, made again in the same bytes for each channel.
-    QByteArray address;
+    result.Bytes.reserve(qsizetype(tree.TopCount()) * 200);
+    TByteWriter out(result.Bytes);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray nameUtf8;
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
         const TChannel& c = *tree.ChannelAt(row);
-        address.truncate(0);
+        if (c.Tuner() != ttIPTV && base.isEmpty()) {
+            result.Skipped.Add(TExchange::tr("channels that are not IPTV, with no SAT>IP server "
+                                             "named"));
+            continue;
+        }
+        const qsizetype entry = out.Size();
+        const TStoredName name(c, nfName);
+        QByteArrayView nameBytes = name.Bytes();
+        if (!name.IsAsciiText()) {
+            const QString text = name.Text();
+            nameUtf8.resize(utf8.requiredSpace(text.size()));
+            nameBytes =
+                QByteArrayView(nameUtf8.constData(), utf8.appendToBuffer(nameUtf8.data(), text));
+        }
+        const TStoredName category(c, nfCategory);
+        out.Put("#EXTINF:-1 tvg-id=\"");
+        out.PutNumber(c.NID());
+        out.Put('-');
+        out.PutNumber(c.TID());
+        out.Put('-');
+        out.PutNumber(c.SID());
+        out.Put("\" tvg-name=\"");
+        PutName(out, nameBytes, true);
+        out.Put("\" group-title=\"");
+        if (category.IsAsciiText())
+            PutName(out, category.Bytes(), true);
+        else
+            PutName(out, category.Text().toUtf8(), true);
+        out.Put('"');
+        if (!c.IsVideo())
+            out.Put(" radio=\"true\"");
+        out.Put(',');
+        PutName(out, nameBytes, false);
+        out.Put("\r\n");
         if (c.Tuner() == ttIPTV) {
             const TTuner& t = c.Rec.TunerData;
             const quint32 source = (quint32(t.LNB_LOF & 0xFF) << 24) |
                                    (quint32(t.LNB_LOF >> 8) << 16) | (quint32(t.FEC) << 8) |
                                    t.Polarity;
             const quint32 ip = c.IPInt();
-            QString url = QStringLiteral("udp://");
-            if (source != 0)
-                url += DottedAddress(source) + u'@';
-            else if (IsMulticast(ip))
-                url += u'@';
-            url += DottedAddress(ip) + u':' + QString::number(c.IPPort() & 0xFFFF);
-            AppendUtf8(address, url);
-        } else if (base.isEmpty()) {
-            result.Skipped.Add(TExchange::tr("channels that are not IPTV, with no SAT>IP server "
-                                             "named"));
-            continue;
-        } else if (!AppendSatIpUrl(address, base, c)) {
+            out.Put("udp://");
+            if (source != 0) {
+                PutDotted(out, source);
+                out.Put('@');
+            } else if (IsMulticast(ip)) {
+                out.Put('@');
+            }
+            PutDotted(out, ip);
+            out.Put(':');
+            out.PutNumber(c.IPPort() & 0xFFFF);
+        } else if (!PutSatIpUrl(out, base, c)) {
+            out.Truncate(entry);
             result.Skipped.Add(TExchange::tr("ATSC and stream channels (SAT>IP has no address "
                                              "for them)"));
             continue;
         }
-        const TStoredName name(c, nfName);
-        AppendBytes(out, "#EXTINF:-1 tvg-id=\"");
-        number(c.NID());
-        out += '-';
-        number(c.TID());
-        out += '-';
-        number(c.SID());
-        AppendBytes(out, "\" tvg-name=\"");
-        AppendName(out, name, true);
-        AppendBytes(out, "\" group-title=\"");
-        AppendName(out, TStoredName(c, nfCategory), true);
-        out += '"';
-        if (!c.IsVideo())
-            AppendBytes(out, " radio=\"true\"");
-        out += ',';
-        AppendName(out, name, false);
-        AppendBytes(out, "\r\n");
-        AppendBytes(out, address);
-        AppendBytes(out, "\r\n");
+        out.Put("\r\n");
         ++result.Written;
     }
     return result;

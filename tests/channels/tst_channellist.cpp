@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -184,6 +186,11 @@ void TestChannelList::malformedFiles() {
         return list;
     };
 
+    // A list read only to be compared with raises the same, and keeps nothing of a bad image.
+    std::vector<TChannel> values;
+    QCOMPARE(ErrorOf([&] { values = TChannels::ValuesFromBytes(image, file); }), load);
+    QCOMPARE(int(values.size()), load.isEmpty() ? added : 0);
+
     auto list = fresh();
     QCOMPARE(ErrorOf([&] { list->LoadFromFile(file); }), load);
     QCOMPARE(list->Count(), 1 + added);
@@ -236,6 +243,12 @@ void TestChannelList::longFilesReadAsTheirWholeImage() {
     QCOMPARE(fromFile.Count(), records);
     QCOMPARE(fromFile.ToBytes(), fromImage.ToBytes());
     QCOMPARE(fromFile.Channel(records - 1)->SID(), quint16(records - 1));
+    if (tail == 0) {
+        const std::vector<TChannel> values = TChannels::ValuesFromBytes(image, file);
+        QCOMPARE(int(values.size()), records);
+        QVERIFY(std::memcmp(&values.back().Rec, &fromImage.Channel(records - 1)->Rec,
+                            ChannelRecSize) == 0);
+    }
 }
 
 void TestChannelList::missingFileRaisesOpenError() {

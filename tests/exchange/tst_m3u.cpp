@@ -368,6 +368,38 @@ private Q_SLOTS:
         QCOMPARE(identities.size(), 6);
     }
 
+    void namesStayOnTheirLineAndOutOfTheAttributesQuotes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("category");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("ASCII") << QByteArray("A \"1\"\r\nB") << QByteArray("C\"D")
+                               << QByteArray("tvg-name=\"A '1'  B\" group-title=\"C'D\" "
+                                             "radio=\"true\",A \"1\"  B\r\n");
+        QTest::newRow("beyond ASCII")
+            << u"Радио \"1\"\nFM"_s.toUtf8() << u"Спорт \"A\""_s.toUtf8()
+            << u"tvg-name=\"Радио '1' FM\" group-title=\"Спорт 'A'\" radio=\"true\",Радио \"1\" "
+               "FM\r\n"_s.toUtf8();
+        QTest::newRow("category beyond ASCII")
+            << QByteArray("X") << u"Kultur\r\nÄ"_s.toUtf8()
+            << u"tvg-name=\"X\" group-title=\"Kultur  Ä\" radio=\"true\",X\r\n"_s.toUtf8();
+    }
+
+    // A line break in a name becomes a blank, and inside an attribute a quote becomes an
+    // apostrophe, whether the name is ASCII or not.
+    void namesStayOnTheirLineAndOutOfTheAttributesQuotes() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, category);
+        QFETCH(QByteArray, entry);
+        // The ATSC channel before it has no address, and nothing of its entry stays.
+        const TChannelRecBuilder iptv =
+            TChannelRecBuilder().NameBytes(name).CategoryBytes(category).IPTV(239, 1, 1, 1, 1234);
+        QVERIFY(F.Load(F.Path(), {TChannelRecBuilder().Name(u"ATSC"_s).TunerType(ttATSC), iptv}));
+        const M3u::TWriteResult result = M3u::Write(F.Tree(), false, u"box"_s);
+        QCOMPARE(result.Bytes,
+                 "#EXTM3U\r\n#EXTINF:-1 tvg-id=\"0-0-0\" " + entry + "udp://@239.1.1.1:1234\r\n");
+        QCOMPARE(result.Written, 1);
+    }
+
     // Into an empty list the identities of the playlist's tvg-ids come back too.
     void identitiesComeBackWhereTheyAreFree() {
         const QString path = F.Path(u"ids.m3u"_s);

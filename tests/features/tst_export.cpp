@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -167,6 +169,55 @@ private Q_SLOTS:
         const QByteArray csv = CsvExport::ChannelsAsCsv(F.Tree(), false);
         const QByteArray start = Bom + Header + row;
         QVERIFY2(csv.startsWith(start), csv.constData());
+    }
+
+    void tunerAndLanguageFieldsFollowTheRecord_data() {
+        QTest::addColumn<TChannelRec>("record");
+        QTest::addColumn<QByteArray>("tuner");
+        QTest::addColumn<QByteArray>("polarisation");
+        QTest::addColumn<QByteArray>("language");
+        const TChannelRecBuilder terrestrial =
+            TChannelRecBuilder().NameBytes("N").TunerType(ttTerrestrial).Language("deu");
+        QTest::newRow("DVB-T, 6 MHz")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Polarity(0)) << QByteArray("DVB-T")
+            << QByteArray("6 MHz") << QByteArray("deu");
+        QTest::newRow("DVB-T, 8 MHz")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Polarity(2)) << QByteArray("DVB-T")
+            << QByteArray("8 MHz") << QByteArray("deu");
+        QTest::newRow("DVB-T, bandwidth unknown")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Polarity(7)) << QByteArray("DVB-T")
+            << QByteArray("0 MHz") << QByteArray("deu");
+        QTest::newRow("DVB-T2")
+            << TChannelRec(TChannelRecBuilder(terrestrial).SecondGeneration().Polarity(1))
+            << QByteArray("DVB-T2") << QByteArray("7 MHz") << QByteArray("deu");
+        QTest::newRow("ATSC, no language")
+            << TChannelRec(TChannelRecBuilder(terrestrial).TunerType(ttATSC).Language(""))
+            << QByteArray("ATSC") << QByteArray() << QByteArray();
+        QTest::newRow("language with a comma")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Language("a,b")) << QByteArray("DVB-T")
+            << QByteArray("6 MHz") << QByteArray("\"a,b\"");
+        QTest::newRow("language that differs from the other in its last letter")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Language("enb")) << QByteArray("DVB-T")
+            << QByteArray("6 MHz") << QByteArray("enb");
+        QTest::newRow("language like a formula")
+            << TChannelRec(TChannelRecBuilder(terrestrial).Language("-ab")) << QByteArray("DVB-T")
+            << QByteArray("6 MHz") << QByteArray("'-ab");
+    }
+
+    // Every channel but the second has the same language, which is written each time, and
+    // the second's own in between.
+    void tunerAndLanguageFieldsFollowTheRecord() {
+        QFETCH(TChannelRec, record);
+        QFETCH(QByteArray, tuner);
+        QFETCH(QByteArray, polarisation);
+        QFETCH(QByteArray, language);
+        TChannelRec english = record;
+        std::memcpy(english.TunerData.Language, "eng", 3);
+        QVERIFY(F.Load(F.Path(), {record, english, record}));
+        const QByteArray tail = ",0,0," + polarisation + ",0,0,0,0,0,0,No,Radio,A,";
+        QCOMPARE(CsvExport::ChannelsAsCsv(F.Tree(), false),
+                 Bom + Header + "0,N,,," + tuner + tail + language + "\r\n" + "1,N,,," + tuner +
+                     tail + "eng\r\n" + "2,N,,," + tuner + tail + language + "\r\n");
     }
 
     void theCommandAsksWhichChannelsWhenSomeAreTicked_data() {
