@@ -169,6 +169,14 @@ int TChannelFilterModel::ViewRow(int treeRow) const {
     return size_t(treeRow) < FViewRows.size() ? FViewRows[size_t(treeRow)] : -1;
 }
 
+QModelIndex TChannelFilterModel::HiddenSelection() const {
+    if (!FHiddenSelection.isValid())
+        return QModelIndex();
+    const QModelIndex node = FHiddenSelection;
+    const QModelIndex top = TChannelTreeModel::IsTopLevel(node) ? node : node.parent();
+    return IsShown(top.row()) ? QModelIndex() : node;
+}
+
 int TChannelFilterModel::TreeRow(int viewRow) const {
     if (!FOn)
         return viewRow;

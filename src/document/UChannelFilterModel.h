@@ -33,6 +33,12 @@ public:
     // The view's top-level row of a tree row, or -1 while the filter hides it.
     int ViewRow(int treeRow) const;
 
+    // The node selected while the filter hides it: the view cannot show it selected, yet it
+    // stays the selected node for the commands, as a search or a jump chose it, until
+    // another is selected. Invalid while the node is shown.
+    QModelIndex HiddenSelection() const;
+    void SetHiddenSelection(const QModelIndex& node) { FHiddenSelection = node; }
+
     // QAbstractProxyModel
     QModelIndex index(int row, int column,
                       const QModelIndex& parent = QModelIndex()) const override;
@@ -72,4 +78,5 @@ private:
     // The fewer of the shown and the hidden channels, kept across a reorder of the tree.
     std::vector<const TChannel*> FRememberedChannels;
     bool FRememberedAreShown = false;
+    QPersistentModelIndex FHiddenSelection;
 };

@@ -1,5 +1,6 @@
 #include "document/UCheckedTreeViewHelper.h"
 
+#include "document/UChannelFilterModel.h"
 #include "document/UChannelTreeModel.h"
 
 #include <QAbstractProxyModel>
@@ -17,6 +18,12 @@ const QAbstractProxyModel* ProxyOf(const QItemSelectionModel* selection) {
     return selection ? qobject_cast<const QAbstractProxyModel*>(selection->model()) : nullptr;
 }
 
+TChannelFilterModel* FilterOf(const QItemSelectionModel* selection) {
+    return selection ? qobject_cast<TChannelFilterModel*>(
+                           const_cast<QAbstractItemModel*>(selection->model()))
+                     : nullptr;
+}
+
 } // namespace
 
 bool TChannelTree::HasNodes() const {
@@ -31,8 +38,10 @@ QModelIndex TChannelTree::SelectedNode() const {
     if (current.isValid() && Selection->isSelected(current))
         return NodeOfViewIndex(current.siblingAtColumn(0));
     const QModelIndexList selected = Selection->selectedIndexes();
-    return selected.isEmpty() ? QModelIndex()
-                              : NodeOfViewIndex(selected.constFirst().siblingAtColumn(0));
+    if (!selected.isEmpty())
+        return NodeOfViewIndex(selected.constFirst().siblingAtColumn(0));
+    const TChannelFilterModel* filter = FilterOf(Selection);
+    return filter ? filter->HiddenSelection() : QModelIndex();
 }
 
 QModelIndex TChannelTree::ViewIndexOf(const QModelIndex& node) const {
@@ -52,11 +61,16 @@ TChannel* TChannelTree::SelectedChannel() const {
 void TChannelTree::Select(const QModelIndex& node) const {
     if (!Selection)
         return;
+    TChannelFilterModel* filter = FilterOf(Selection);
     const QModelIndex shown = ViewIndexOf(node);
     if (!shown.isValid()) {
         Selection->clear();
+        if (filter)
+            filter->SetHiddenSelection(node);
         return;
     }
+    if (filter)
+        filter->SetHiddenSelection(QModelIndex());
     Selection->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
 }
 

@@ -20,7 +20,7 @@ struct TChannelTree {
     // The selected node's channel, or none.
     TChannel* SelectedChannel() const;
     // Makes the node the only selected and the current one.
-    // A node hidden from the view (by its filter) is not selected: the selection is cleared.
+    // A node the view's filter hides is selected unseen: the view shows no selection.
     void Select(const QModelIndex& node) const;
     // The view's index of a node of the model, invalid while the view hides it, and back.
     QModelIndex ViewIndexOf(const QModelIndex& node) const;

@@ -54,6 +54,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,12 @@ void TfrmMain::ConnectCommands() {
         ApplyFilter();
         CheckNameCodePage();
     });
+    // A node the user selects takes the place of one selected while the filter hid it.
+    connect(tvChannels->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    FFilterModel->SetHiddenSelection(QModelIndex());
+            });
     connect(tvChannels, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { FExpandedNodes.insert(tvChannels->NodeOf(index)); });
     connect(tvChannels, &QTreeView::collapsed, this,
@@ -794,9 +801,7 @@ void TfrmMain::ApplyFilter() {
         return;
     TChannelTreeModel& tree = Tree();
     const TChannelTree mainTree = FWorkspace->MainTree();
-    const QModelIndex selectedNow = mainTree.SelectedNode();
-    const QPersistentModelIndex selected =
-        selectedNow.isValid() ? QPersistentModelIndex(selectedNow) : FHiddenSelection;
+    const QPersistentModelIndex selected = mainTree.SelectedNode();
     if (filter.IsOn())
         FFilterModel->SetFilter([&](int row) {
             return filter.Matches(*tree.ChannelAt(row),
@@ -822,17 +827,16 @@ void TfrmMain::ApplyFilter() {
         FWorkspace->SetShownMainRows(nullptr);
     }
     ShowChannelCount();
-    // The selected channel stays in view when it is shown, and is selected again when the
-    // filter shows it after it had hidden it.
-    FHiddenSelection = QPersistentModelIndex();
+    // The selected channel stays selected while the filter hides it, and in view when it is
+    // shown.
     if (!selected.isValid())
         return;
     const QModelIndex shown = tvChannels->ViewIndexOf(selected);
     if (!shown.isValid()) {
-        FHiddenSelection = selected;
+        FFilterModel->SetHiddenSelection(selected);
         return;
     }
-    if (!mainTree.SelectedNode().isValid())
+    if (!tvChannels->selectionModel()->hasSelection())
         mainTree.Select(selected);
     tvChannels->scrollTo(shown);
 }

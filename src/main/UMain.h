@@ -188,10 +188,9 @@ private:
     int FShownCount = -1;
     // The main tree as its view shows it: the rows the filter lets through.
     TChannelFilterModel* FFilterModel = nullptr;
-    // Nodes of the main tree the user expanded, and the node selected when the filter hid
-    // it: the filter takes them from the view with their rows, and they come back with them.
+    // Nodes of the main tree the user expanded: the filter takes them from the view with
+    // their rows, and they come back with them.
     QSet<QPersistentModelIndex> FExpandedNodes;
-    QPersistentModelIndex FHiddenSelection;
     // The list for which the user chose to keep the code page in force.
     QString FCodePageKeptFor;
     QToolBar* tbMain = nullptr;

@@ -241,15 +241,23 @@ private Q_SLOTS:
         QTRY_VERIFY(F.MainTree().SelectedChannel());
         QCOMPARE(View()->NodeOf(View()->currentIndex()), F.MainTree().SelectedNode());
 
-        // A channel hidden by the filter is not selected; cleared, the filter gives the
-        // selection back to the channel it had hidden.
+        // The selected channel stays selected, unseen, while the filter hides it, for the
+        // commands as for a search; the view shows it selected again when the filter shows it.
         F.MainTree().Select(F.Tree().NodeIndex(5)); // 3sat
         QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
         QTest::keyClicks(filter, u"neo"_s);
         QCOMPARE(ShownNames(), u"ZDFneo"_s);
-        QVERIFY(!F.MainTree().SelectedNode().isValid());
-        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(!View()->selectionModel()->hasSelection());
         QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"3sat"_s);
+        QVERIFY(F.Trigger(u"actToggleBookmark"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!F.Tree().ChannelAt(5)->IsBookMarked);
+        // A channel found while hidden is selected unseen too.
+        F.MainTree().Select(F.Tree().NodeIndex(0)); // ZDF
+        QVERIFY(!View()->selectionModel()->hasSelection());
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"ZDF"_s);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(View()->NodeOf(View()->currentIndex()), F.Tree().NodeIndex(0));
+        QVERIFY(View()->selectionModel()->isSelected(View()->currentIndex()));
     }
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
