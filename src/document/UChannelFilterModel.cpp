@@ -153,10 +153,6 @@ void TChannelFilterModel::SetFilter(const std::function<bool(int row)>& shows) {
     EndLayout();
 }
 
-int TChannelFilterModel::ShownCount() const {
-    return FOn ? int(FTreeRows.size()) : FTree.TopCount();
-}
-
 bool TChannelFilterModel::IsShown(int treeRow) const {
     return ViewRow(treeRow) >= 0;
 }
@@ -175,12 +171,6 @@ QModelIndex TChannelFilterModel::HiddenSelection() const {
     const QModelIndex node = FHiddenSelection;
     const QModelIndex top = TChannelTreeModel::IsTopLevel(node) ? node : node.parent();
     return IsShown(top.row()) ? QModelIndex() : node;
-}
-
-int TChannelFilterModel::TreeRow(int viewRow) const {
-    if (!FOn)
-        return viewRow;
-    return viewRow >= 0 && size_t(viewRow) < FTreeRows.size() ? FTreeRows[size_t(viewRow)] : -1;
 }
 
 void TChannelFilterModel::RebuildRows() {
@@ -241,10 +231,10 @@ void TChannelFilterModel::RecallShownChannels() {
 }
 
 QModelIndex TChannelFilterModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= columnCount())
+    if (row < 0 || column < 0 || column >= FTree.columnCount())
         return QModelIndex();
     if (!parent.isValid())
-        return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
+        return row < ShownCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.column() != 0 || row >= rowCount(parent))
         return QModelIndex();
     return createIndex(row, column, quintptr(parent.row()) + 1);
@@ -274,6 +264,12 @@ int TChannelFilterModel::columnCount(const QModelIndex&) const {
 
 bool TChannelFilterModel::hasChildren(const QModelIndex& parent) const {
     return rowCount(parent) > 0;
+}
+
+Qt::ItemFlags TChannelFilterModel::flags(const QModelIndex& index) const {
+    if (index.isValid() && index.internalId() == 0)
+        return FTree.NodeFlags(TreeRow(index.row()), index.column());
+    return FTree.flags(mapToSource(index));
 }
 
 QVariant TChannelFilterModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/UChannelTreeModel.h"
+
 #include <QAbstractProxyModel>
 #include <QPersistentModelIndex>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 class TChannel;
-class TChannelTreeModel;
 
 // The main channel tree as its view shows it: only the main channels the filter lets
 // through, each with all its audio tracks. With no filter every row is itself.
@@ -16,7 +17,7 @@ class TChannelTreeModel;
 // change of the tree remaps them all; here a filter change is one layout change over two row
 // tables, and the tree's own changes pass through or, while a filter is on, become one
 // layout change of the shown rows.
-class TChannelFilterModel : public QAbstractProxyModel {
+class TChannelFilterModel final : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
@@ -28,7 +29,7 @@ public:
     // Nothing changes for the views when the same rows stay shown.
     void SetFilter(const std::function<bool(int row)>& shows);
     bool IsOn() const { return FOn; }
-    int ShownCount() const;
+    int ShownCount() const { return FOn ? int(FTreeRows.size()) : FTree.TopCount(); }
     bool IsShown(int treeRow) const;
     // The view's top-level row of a tree row, or -1 while the filter hides it.
     int ViewRow(int treeRow) const;
@@ -47,13 +48,20 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    // The view asks for every row's flags as it lays out, several times: a main channel's
+    // are read by its row, without making the tree's index.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
 private:
-    int TreeRow(int viewRow) const;
+    int TreeRow(int viewRow) const {
+        if (!FOn)
+            return viewRow;
+        return viewRow >= 0 && size_t(viewRow) < FTreeRows.size() ? FTreeRows[size_t(viewRow)] : -1;
+    }
     void ConnectTree();
     // A change of the shown rows, or of the tree while a filter is on: the views' persistent
     // indexes follow their nodes, and those of rows now hidden become invalid.

@@ -663,6 +663,7 @@ void TfrmMain::actMakeManHappyExecute() {
     connect(&window, &TfrmMakeManHappy::Reordered, this, [this] {
         // The reorder leaves no node of the main tree selected and every node collapsed.
         tvChannels->selectionModel()->clear();
+        FFilterModel->SetHiddenSelection(QModelIndex());
         tvChannels->collapseAll();
         FExpandedNodes.clear();
         ShowStructure();

@@ -119,11 +119,12 @@ private Q_SLOTS:
         QCOMPARE(NameAt(tree, proxy.mapToSource(track)) + u' ' +
                      NameAt(tree, proxy.mapToSource(last)),
                  heldAfter);
-        // Every shown row maps to a tree row that maps back to it.
+        // Every shown row maps to a tree row that maps back to it, and has its node's flags.
         for (int r = 0; r < proxy.rowCount(); ++r) {
             const QModelIndex node = proxy.mapToSource(proxy.index(r, 0));
             QVERIFY(proxy.IsShown(node.row()));
             QCOMPARE(proxy.mapFromSource(node), proxy.index(r, 0));
+            QCOMPARE(proxy.flags(proxy.index(r, 0)), tree.flags(node));
         }
     }
 
