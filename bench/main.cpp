@@ -648,6 +648,38 @@ void TBench::Sizes(int n) {
         filter->clear();
     }
 
+    if (Wanted("move-filtered") || Wanted("drag-filtered")) {
+        // The commands that reorder the list while the filter shows a few of its channels:
+        // the view follows the whole list's change through the filter.
+        auto* filter = Named<QLineEdit>(FMain.get(), "edtFilter");
+        filter->setText(QStringLiteral("q"));
+        if (Wanted("move-filtered")) {
+            Open(path);
+            Report("move-filtered", n,
+                   Measure(
+                       [&] {
+                           Open(path);
+                           TickHalf();
+                       },
+                       [&] { Fire("actMoveCheckedToTop"); }));
+        }
+        if (Wanted("drag-filtered")) {
+            Open(path);
+            const bool freeDrag = Settings().FreeDragAndDropAllowed;
+            Settings().FreeDragAndDropAllowed = true;
+            TEditCommands commands(FMain->Document(), FMain.get());
+            TChannelTreeModel& tree = FMain->Tree();
+            Report("drag-filtered", n,
+                   Measure([] {},
+                           [&] {
+                               commands.Drop(tree.NodeIndex(0),
+                                             tree.NodeIndex(tree.TopCount() - 1));
+                           }));
+            Settings().FreeDragAndDropAllowed = freeDrag;
+        }
+        filter->clear();
+    }
+
     if (Wanted("open-with-columns")) {
         // Five columns shown: the values of the rows in view are read as they paint.
         Settings().ChannelColumns = QStringLiteral("Frequency,Polarisation,SymbolRate,ServiceID,"

@@ -207,16 +207,21 @@ bool TChannelTreeModel::setData(const QModelIndex& index, const QVariant& value,
 Qt::ItemFlags TChannelTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (IsTopLevel(index))
+        return NodeFlags(index.row(), index.column());
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren | Qt::ItemIsDropEnabled;
+}
+
+Qt::ItemFlags TChannelTreeModel::NodeFlags(int row, int column) const {
+    if (row < 0 || row >= TopCount())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (index.column() > 0)
+    if (column > 0)
         return f | Qt::ItemNeverHasChildren | Qt::ItemIsDropEnabled;
-    if (IsTopLevel(index)) {
-        f |= Qt::ItemIsUserCheckable | Qt::ItemIsDropEnabled;
-        const TNode* node = NodeOf(index);
-        if (node && node->Subs.empty())
-            f |= Qt::ItemNeverHasChildren;
-    } else
-        f |= Qt::ItemNeverHasChildren | Qt::ItemIsDropEnabled;
+    f |= Qt::ItemIsUserCheckable | Qt::ItemIsDropEnabled;
+    if (FNodes[static_cast<size_t>(row)]->Subs.empty())
+        f |= Qt::ItemNeverHasChildren;
     return f;
 }
 

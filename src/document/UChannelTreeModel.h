@@ -86,6 +86,9 @@ public:
     QModelIndex NodeIndex(int row) const;
     QModelIndex SubIndex(int row, int sub) const;
     static bool IsTopLevel(const QModelIndex& index);
+    // flags() of a top-level node by its row: a view that maps its own indexes to the tree's
+    // (the filter) asks for them on every row it lays out, several times over.
+    Qt::ItemFlags NodeFlags(int row, int column) const;
     static const QString NodeMimeType;
     TChannel* ChannelOf(const QModelIndex& index) const;
     // Position of a top-level node or of the parent of a child node; for an index that is

@@ -6,6 +6,7 @@
 #include "channels/UCodePageGuess.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelFilter.h"
+#include "document/UChannelFilterModel.h"
 #include "document/UChannelIdentity.h"
 #include "document/UChannelLine.h"
 #include "document/UChannelTreeModel.h"
@@ -53,6 +54,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,16 +279,16 @@ void TfrmMain::ConnectCommands() {
         ApplyFilter();
         CheckNameCodePage();
     });
-    // The view forgets the rows it hid when they leave the tree or the tree is read anew.
-    connect(&Tree(), &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { FFilterHidden.clear(); });
-    connect(&Tree(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (parent.isValid() || FFilterHidden.empty())
-                    return;
-                for (int row = first; row <= last; ++row)
-                    FFilterHidden.erase(Tree().ChannelAt(row));
+    // A node the user selects takes the place of one selected while the filter hid it.
+    connect(tvChannels->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    FFilterModel->SetHiddenSelection(QModelIndex());
             });
+    connect(tvChannels, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { FExpandedNodes.insert(tvChannels->NodeOf(index)); });
+    connect(tvChannels, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { FExpandedNodes.remove(tvChannels->NodeOf(index)); });
     connect(edtFilter, &QLineEdit::textChanged, this, &TfrmMain::ApplyFilter);
     connect(chbFilterColumns, &QCheckBox::toggled, this, &TfrmMain::ApplyFilter);
     // Ctrl+L: to the filter; Esc there: the whole list again, and back to the tree.
@@ -315,10 +317,9 @@ void TfrmMain::ConnectCommands() {
     connect(tvChannels, &TChannelTreeView::NodeClicked, this,
             &TfrmMain::UpdateChannelInfoAndWindows);
     connect(tvChannels, &TChannelTreeView::PopupAboutToShow, this, &TfrmMain::PrepareChannelsPopup);
-    FFollower = std::make_unique<TTreeFollower>(
-        *FDocument, *tvChannels, *FTheStructure, *FStructureModel, *tvStructure,
-        [this](const TChannel* channel) { return FFilterHidden.contains(channel); },
-        [this] { UpdateChannelInfoAndWindows(); });
+    FFollower =
+        std::make_unique<TTreeFollower>(*FDocument, *tvChannels, *FTheStructure, *FStructureModel,
+                                        *tvStructure, [this] { UpdateChannelInfoAndWindows(); });
     c.Connect(cmCopyLine, [this] {
         const QModelIndex node = FWorkspace->MainTree().SelectedNode();
         if (node.isValid())
@@ -369,8 +370,10 @@ void TfrmMain::ConnectEditCommands() {
             tr("The filter is on: only the %1 shown channels were changed.").arg(changed),
             ShownOnlyMessageTimeout);
     });
-    connect(edit, &TEditCommands::NodeToShow, tvChannels,
-            [this](const QModelIndex& node) { tvChannels->scrollTo(node); });
+    connect(edit, &TEditCommands::NodeToShow, tvChannels, [this](const QModelIndex& node) {
+        if (const QModelIndex shown = tvChannels->ViewIndexOf(node); shown.isValid())
+            tvChannels->scrollTo(shown);
+    });
     connect(edit, &TEditCommands::GoToWindowUpdateNeeded, this,
             [this] { FSelectionHost->UpdateGoToWindow(); });
 
@@ -662,7 +665,9 @@ void TfrmMain::actMakeManHappyExecute() {
     connect(&window, &TfrmMakeManHappy::Reordered, this, [this] {
         // The reorder leaves no node of the main tree selected and every node collapsed.
         tvChannels->selectionModel()->clear();
+        FFilterModel->SetHiddenSelection(QModelIndex());
         tvChannels->collapseAll();
+        FExpandedNodes.clear();
         ShowStructure();
         UpdateChannelInfoAndWindows();
         UpdateActions();
@@ -798,37 +803,45 @@ void TfrmMain::ApplyFilter() {
     if (!filter.IsOn() && FShownCount < 0)
         return;
     TChannelTreeModel& tree = Tree();
-    const QModelIndex root;
-    int shown = 0;
-    tvChannels->setUpdatesEnabled(false);
-    for (int row = 0; row < tree.TopCount(); ++row) {
-        const TChannel* channel = tree.ChannelAt(row);
-        const bool show =
-            filter.Matches(*channel, static_cast<int>(tree.SubChannelsAt(row).size()));
-        const auto hidden = FFilterHidden.find(channel);
-        if (show && hidden != FFilterHidden.end()) {
-            FFilterHidden.erase(hidden);
-            tvChannels->setRowHidden(row, root, false);
-        } else if (!show && hidden == FFilterHidden.end()) {
-            FFilterHidden.insert(channel);
-            tvChannels->setRowHidden(row, root, true);
+    const TChannelTree mainTree = FWorkspace->MainTree();
+    const QPersistentModelIndex selected = mainTree.SelectedNode();
+    if (filter.IsOn())
+        FFilterModel->SetFilter([&](int row) {
+            return filter.Matches(*tree.ChannelAt(row),
+                                  static_cast<int>(tree.SubChannelsAt(row).size()));
+        });
+    else
+        FFilterModel->SetFilter(nullptr);
+    for (auto node = FExpandedNodes.begin(); node != FExpandedNodes.end();) {
+        if (!node->isValid()) {
+            node = FExpandedNodes.erase(node);
+            continue;
         }
-        shown += show ? 1 : 0;
+        const QModelIndex shown = tvChannels->ViewIndexOf(*node);
+        if (shown.isValid() && !tvChannels->isExpanded(shown))
+            tvChannels->expand(shown);
+        ++node;
     }
-    tvChannels->setUpdatesEnabled(true);
     if (filter.IsOn()) {
-        FShownCount = shown;
-        FWorkspace->SetShownMainRows(
-            [this](int row) { return !FFilterHidden.contains(Tree().ChannelAt(row)); });
+        FShownCount = FFilterModel->ShownCount();
+        FWorkspace->SetShownMainRows([this](int row) { return FFilterModel->IsShown(row); });
     } else {
         FShownCount = -1;
         FWorkspace->SetShownMainRows(nullptr);
     }
     ShowChannelCount();
-    // The selected channel stays in view when it is shown.
-    const QModelIndex selected = FWorkspace->MainTree().SelectedNode();
-    if (selected.isValid() && !FFilterHidden.contains(Tree().ChannelAt(selected.row())))
-        tvChannels->scrollTo(selected);
+    // The selected channel stays selected while the filter hides it, and in view when it is
+    // shown.
+    if (!selected.isValid())
+        return;
+    const QModelIndex shown = tvChannels->ViewIndexOf(selected);
+    if (!shown.isValid()) {
+        FFilterModel->SetHiddenSelection(selected);
+        return;
+    }
+    if (!tvChannels->selectionModel()->hasSelection())
+        mainTree.Select(selected);
+    tvChannels->scrollTo(shown);
 }
 
 void TfrmMain::ApplyColumns() {
@@ -853,6 +866,8 @@ void TfrmMain::actExpandTreeViewExecute() {
 }
 
 void TfrmMain::actCollapseTreeViewExecute() {
+    if (FocusedTree() == tvChannels)
+        FExpandedNodes.clear();
     FocusedTree()->collapseAll();
 }
 

@@ -3,9 +3,10 @@
 #include "ui/UCommandIds.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class QAction;
@@ -23,6 +24,7 @@ class QTreeView;
 class TChannelDocument;
 class TCodePageBar;
 class TChannelTreeModel;
+class TChannelFilterModel;
 class TChannelTreeView;
 class TChannel;
 class TEditCommands;
@@ -187,9 +189,11 @@ private:
     QCheckBox* chbFilterColumns = nullptr;
     // Rows the filter shows, counted when it was applied; -1 while no filter is on.
     int FShownCount = -1;
-    // The channels the filter hid in the tree: a row's state read without asking the view,
-    // which would make a persistent index of every row it is asked about.
-    std::unordered_set<const TChannel*> FFilterHidden;
+    // The main tree as its view shows it: the rows the filter lets through.
+    TChannelFilterModel* FFilterModel = nullptr;
+    // Nodes of the main tree the user expanded: the filter takes them from the view with
+    // their rows, and they come back with them.
+    QSet<QPersistentModelIndex> FExpandedNodes;
     // The list for which the user chose to keep the code page in force.
     QString FCodePageKeptFor;
     QToolBar* tbMain = nullptr;

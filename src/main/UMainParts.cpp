@@ -1,6 +1,7 @@
 #include "main/UMain.h"
 
 #include "document/UChannelDocument.h"
+#include "document/UChannelFilterModel.h"
 #include "document/UChannelTreeModel.h"
 #include "icons/UIcons.h"
 #include "main/UCodePageBar.h"
@@ -157,7 +158,8 @@ void TfrmMain::CreatePanes() {
     tvChannels = new TChannelTreeView(left);
     leftColumn->addWidget(tvChannels, 1);
     tvChannels->setObjectName(QStringLiteral("tvChannels"));
-    tvChannels->setModel(&FDocument->Tree());
+    FFilterModel = new TChannelFilterModel(FDocument->Tree(), this);
+    tvChannels->setModel(FFilterModel);
     tvChannels->SetF12TogglesTick(true);
     tvChannels->setMinimumWidth(MinimumPaneWidth);
     // The selection stays visible when the tree loses the focus.

@@ -35,12 +35,10 @@ private:
 
 TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
                              TStructure& structure, TStructureModel& structureModel,
-                             TStructureTreeView& structureView,
-                             std::function<bool(const TChannel*)> isHidden,
-                             std::function<void()> shown, QObject* parent)
+                             TStructureTreeView& structureView, std::function<void()> shown,
+                             QObject* parent)
     : QObject(parent), FDocument(document), FTree(tree), FStructure(structure),
-      FStructureModel(structureModel), FStructureView(structureView),
-      FIsHidden(std::move(isHidden)), FShown(std::move(shown)) {
+      FStructureModel(structureModel), FStructureView(structureView), FShown(std::move(shown)) {
     connect(&FDocument, &TChannelDocument::NodesMoved, this, [this](int row, int count) {
         // Some commands refresh the panes only after their change has ended, and one of them
         // clears the selection then: the moved channels are shown once all that is done.
@@ -49,7 +47,7 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
                            [this, row, count, channel] { ShowMoved(row, count, channel); });
     });
     connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { TreeSelectionChanged(current); });
+            [this](const QModelIndex& current) { TreeSelectionChanged(FTree.NodeOf(current)); });
     connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { StructureSelectionChanged(current); });
     const auto stale = [this] {
@@ -64,14 +62,20 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
 void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
     TChannelTreeModel& tree = FDocument.Tree();
     // The list may have changed again before this ran; the channel is only compared.
-    if (row >= tree.TopCount() || tree.ChannelAt(row) != channel || FIsHidden(channel))
+    if (row >= tree.TopCount() || tree.ChannelAt(row) != channel)
+        return;
+    const QModelIndex shown = FTree.ViewIndexOf(tree.NodeIndex(row));
+    if (!shown.isValid())
         return;
     const QModelIndex node = tree.NodeIndex(row);
     FDocument.MainTree().Select(node);
     // The last of them into view, then the first: the whole block where it fits, else its
     // start on the top line.
-    FTree.scrollTo(tree.NodeIndex(std::min(row + count, tree.TopCount()) - 1));
-    FTree.scrollTo(node);
+    const QModelIndex last =
+        FTree.ViewIndexOf(tree.NodeIndex(std::min(row + count, tree.TopCount()) - 1));
+    if (last.isValid())
+        FTree.scrollTo(last);
+    FTree.scrollTo(shown);
     // A selected channel that moved stays selected without a word from the tree, while the
     // structure pane was rebuilt under it.
     TreeSelectionChanged(node);
@@ -94,11 +98,12 @@ void TTreeFollower::StructureSelectionChanged(const QModelIndex& current) {
     if (FFollowing || !current.isValid())
         return;
     const QModelIndex node = FStructureView.MainNodeOf(current);
-    if (!node.isValid() || FIsHidden(FDocument.Tree().ChannelOf(node)))
+    const QModelIndex shown = FTree.ViewIndexOf(node);
+    if (!shown.isValid())
         return;
     TFollowGuard guard(FFollowing);
     FDocument.MainTree().Select(node);
-    FTree.scrollTo(node);
+    FTree.scrollTo(shown);
     FShown();
 }
 

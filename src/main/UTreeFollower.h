@@ -20,12 +20,11 @@ class TTreeFollower : public QObject {
     Q_OBJECT
 
 public:
-    // isHidden: whether the filter hides a channel of the tree. shown: the selection of the
-    // channel tree moved here; the panes that show the selected channel refresh.
+    // shown: the selection of the channel tree moved here; the panes that show the selected
+    // channel refresh. A channel the tree's filter hides is not selected.
     TTreeFollower(TChannelDocument& document, TChannelTreeView& tree, TStructure& structure,
                   TStructureModel& structureModel, TStructureTreeView& structureView,
-                  std::function<bool(const TChannel*)> isHidden, std::function<void()> shown,
-                  QObject* parent = nullptr);
+                  std::function<void()> shown, QObject* parent = nullptr);
 
     // The structure pane's node of a main channel, or an invalid index.
     QModelIndex StructureNodeOf(const TChannel* channel);
@@ -44,7 +43,6 @@ private:
     TStructure& FStructure;
     TStructureModel& FStructureModel;
     TStructureTreeView& FStructureView;
-    std::function<bool(const TChannel*)> FIsHidden;
     std::function<void()> FShown;
     // Where each channel stands in the structure: root, category and place packed in one
     // number, built once per structure so that following a selection is one lookup.

@@ -91,7 +91,7 @@ void MakeSelectedVisible(const TChannelTree& tree) {
     // In the middle: on the bottom line it would lie under the window that found it.
     const QModelIndex node = tree.SelectedNode();
     if (QAbstractItemView* view = ViewOfTree(tree); view && node.isValid())
-        view->scrollTo(node, QAbstractItemView::PositionAtCenter);
+        view->scrollTo(tree.ViewIndexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
 TKeyPreview::TKeyPreview(QWidget* window, THandler handler)

@@ -3,6 +3,7 @@
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 
+#include <QAbstractProxyModel>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -30,8 +31,8 @@ Qt::KeyboardModifiers PlainModifiers(const QKeyEvent* event) {
 }
 
 // The view's own selected node: the tree it shows is the active one while it has the keys.
-void ToggleSelectedNode(QAbstractItemView& view) {
-    if (auto* model = qobject_cast<TChannelTreeModel*>(view.model()))
+void ToggleSelectedNode(TChannelTreeView& view) {
+    if (TChannelTreeModel* model = view.TreeModel())
         ToggleNodeChecked(TChannelTree{model, view.selectionModel()}.SelectedNode());
 }
 
@@ -81,6 +82,20 @@ void TChannelTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex
         return;
     }
     QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
+TChannelTreeModel* TChannelTreeView::TreeModel() const {
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model()))
+        return qobject_cast<TChannelTreeModel*>(proxy->sourceModel());
+    return qobject_cast<TChannelTreeModel*>(model());
+}
+
+QModelIndex TChannelTreeView::NodeOf(const QModelIndex& viewIndex) const {
+    return TChannelTree{TreeModel(), selectionModel()}.NodeOfViewIndex(viewIndex);
+}
+
+QModelIndex TChannelTreeView::ViewIndexOf(const QModelIndex& node) const {
+    return TChannelTree{TreeModel(), selectionModel()}.ViewIndexOf(node);
 }
 
 void TChannelTreeView::SetPopupMenus(QMenu* mainChannelMenu, QMenu* subChannelMenu) {
@@ -205,24 +220,30 @@ void TChannelTreeView::mouseReleaseEvent(QMouseEvent* event) {
     if (onTickBox && node.isValid())
         TickBoxClicked(node, event->modifiers());
     if (node.isValid())
-        Q_EMIT NodeClicked(node);
+        Q_EMIT NodeClicked(NodeOf(node));
 }
 
 void TChannelTreeView::TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers) {
-    auto* tree = qobject_cast<TChannelTreeModel*>(model());
+    TChannelTreeModel* tree = TreeModel();
     if (!tree || !TChannelTreeModel::IsTopLevel(node))
         return;
-    const int row = node.row();
-    if ((modifiers & Qt::ShiftModifier) && FLastTicked.isValid() && FLastTicked.row() != row) {
-        const int first = qMin(row, FLastTicked.row());
-        const int last = qMax(row, FLastTicked.row());
-        // One pass over the range; rows the filter hides keep their ticks.
-        const QModelIndex root;
+    const int viewRow = node.row();
+    if ((modifiers & Qt::ShiftModifier) && FLastTicked.isValid() && FLastTicked.row() != viewRow) {
+        // The range is one of the rows shown; rows the filter hides keep their ticks.
+        const int first = qMin(viewRow, FLastTicked.row());
+        const int last = qMax(viewRow, FLastTicked.row());
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+        const auto viewRowOf = [&](int r) {
+            return proxy ? proxy->mapFromSource(tree->NodeIndex(r)).row() : r;
+        };
         tree->SetCheckedWhere(
-            [&](int r) { return r >= first && r <= last && !isRowHidden(r, root); },
-            tree->IsNodeChecked(row));
+            [&](int r) {
+                const int shownAt = viewRowOf(r);
+                return shownAt >= first && shownAt <= last;
+            },
+            tree->IsNodeChecked(NodeOf(node).row()));
     }
-    FLastTicked = tree->NodeIndex(row);
+    FLastTicked = node.siblingAtColumn(0);
 }
 
 void TChannelTreeView::contextMenuEvent(QContextMenuEvent* event) {
@@ -231,7 +252,7 @@ void TChannelTreeView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     if (selectionModel())
         selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
-    Q_EMIT PopupAboutToShow(node);
+    Q_EMIT PopupAboutToShow(NodeOf(node));
     QMenu* menu = TChannelTreeModel::IsTopLevel(node) ? FMainChannelMenu : FSubChannelMenu;
     if (menu)
         menu->popup(event->globalPos());
@@ -249,7 +270,7 @@ bool TChannelTreeView::IsOwnDrag(const QDropEvent* event) const {
 bool TChannelTreeView::AcceptsDropAt(const QPoint& point) const {
     const QModelIndex target = indexAt(point);
     const QModelIndex dragged = currentIndex();
-    return target.isValid() && dragged.isValid() && FCanDrop(dragged, target);
+    return target.isValid() && dragged.isValid() && FCanDrop(NodeOf(dragged), NodeOf(target));
 }
 
 void TChannelTreeView::dragEnterEvent(QDragEnterEvent* event) {
@@ -286,11 +307,11 @@ void TChannelTreeView::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    FDrop(currentIndex(), indexAt(point));
+    FDrop(NodeOf(currentIndex()), NodeOf(indexAt(point)));
 }
 
 void TChannelTreeView::ApplyColumns(const QString& columnKeys, const QString& widths) {
-    auto* tree = qobject_cast<TChannelTreeModel*>(model());
+    TChannelTreeModel* tree = TreeModel();
     if (!tree)
         return;
     const std::vector<TChannelColumn> columns = ChannelColumnsFromKeys(columnKeys);
@@ -307,7 +328,7 @@ void TChannelTreeView::ApplyColumns(const QString& columnKeys, const QString& wi
 
 QString TChannelTreeView::ColumnWidths(const QString& previous) const {
     QHash<QString, int> widths = ParseColumnWidths(previous);
-    const auto* tree = qobject_cast<const TChannelTreeModel*>(model());
+    const TChannelTreeModel* tree = TreeModel();
     if (!tree || tree->Columns().empty())
         return previous;
     const std::vector<TChannelColumn>& columns = tree->Columns();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QDrag;
+class TChannelTreeModel;
 class QMenu;
 class QMimeData;
 
@@ -45,6 +46,13 @@ public:
     // The widths value with the shown columns' widths put in; the others stay.
     QString ColumnWidths(const QString& previous) const;
 
+    // The channel tree this view shows, itself or through a filter (the main tree), and
+    // the way between the tree's nodes and this view's indexes; a node the filter hides has
+    // no index here.
+    TChannelTreeModel* TreeModel() const;
+    QModelIndex NodeOf(const QModelIndex& viewIndex) const;
+    QModelIndex ViewIndexOf(const QModelIndex& node) const;
+
     // True when the point (viewport coordinates) lies on a node's tick box.
     bool IsOnTickBox(const QPoint& point) const;
 
@@ -63,6 +71,7 @@ public:
 Q_SIGNALS:
     // Page Up/Down, Home, End, Up or Down was released: the selection may have moved.
     void NavigationKeyReleased();
+    // The signals and the drop handlers name the tree's nodes, not this view's indexes.
     // A click (press and release) landed on a node.
     void NodeClicked(const QModelIndex& node);
     // A popup is about to open for this (now selected) node.
@@ -95,7 +104,8 @@ private:
     QPoint FMouseDownPos;
     // The data of the drag this tree started, while that drag runs.
     QPointer<QMimeData> FDragData;
-    // The tick box clicked last: a Shift+click ticks or unticks the nodes from there on.
+    // The tick box clicked last (this view's index): a Shift+click ticks or unticks the nodes
+    // shown from there on.
     QPersistentModelIndex FLastTicked;
     void TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers);
 };

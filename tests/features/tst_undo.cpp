@@ -16,6 +16,7 @@
 #include "settings/USettings.h"
 #include "structure/UStructure.h"
 #include "ui/UMessages.h"
+#include "views/UChannelTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -627,9 +628,9 @@ private Q_SLOTS:
     // the change was.
     void undoKeepsTheViewOnItsNodes() {
         Load();
-        auto* view = F.Child<QTreeView>("tvChannels");
+        auto* view = F.Child<TChannelTreeView>("tvChannels");
         const TChannel* arte = Tree().ChannelAt(2);
-        view->expand(Tree().NodeIndex(2));
+        view->expand(view->ViewIndexOf(Tree().NodeIndex(2)));
         Select(Tree().NodeIndex(2));
         CheckNode(Tree().NodeIndex(5));
         CheckNode(Tree().NodeIndex(7));
@@ -642,7 +643,7 @@ private Q_SLOTS:
         QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(F.MainTree().SelectedNode().row(), 2);
         QCOMPARE(F.MainTree().SelectedChannel(), arte);
-        QVERIFY(view->isExpanded(Tree().NodeIndex(2)));
+        QVERIFY(view->isExpanded(view->ViewIndexOf(Tree().NodeIndex(2))));
 
         // Redoing the delete of the selected channel (3sat) selects what took its place.
         TDialogSeam::AddAnswer(true);

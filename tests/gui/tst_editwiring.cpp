@@ -227,7 +227,7 @@ private:
     }
     QPoint TextPoint(const QModelIndex& node) const {
         // Right of the tick box and the image, on the node's text.
-        const QRect rect = View()->visualRect(node);
+        const QRect rect = View()->visualRect(View()->ViewIndexOf(node));
         return QPoint(rect.left() + rect.width() / 2, rect.center().y());
     }
     QPoint InWindow(const QPoint& viewportPoint) const {
@@ -261,7 +261,7 @@ private:
     QPoint TickBoxCentre(const QModelIndex& node) const {
         QStyleOptionViewItem option;
         option.initFrom(View());
-        option.rect = View()->visualRect(node);
+        option.rect = View()->visualRect(View()->ViewIndexOf(node));
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         return View()
             ->style()
@@ -420,7 +420,7 @@ private Q_SLOTS:
 
     void editChannelNameRenamesTheSelectedAudioTrackOnly() {
         LoadFive();
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         const QModelIndex sub = Tree().SubIndex(1, 0);
         F.MainTree().Select(sub);
         QString shownText;
@@ -490,7 +490,7 @@ private Q_SLOTS:
         TChannel* track = Tree().SubChannelsAt(1).front();
         CheckNode(Tree().NodeIndex(1));
         formerMain->IsBookMarked = true;
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         F.MainTree().Select(Tree().SubIndex(1, 0));
 
         if (byDrag) {
@@ -597,6 +597,37 @@ private Q_SLOTS:
         QVERIFY(F->Document().IsModified());
     }
 
+    // Under a filter the rows shown are not the list's rows: the node lands before the
+    // channel it was dropped on, hidden channels between or not, and stays shown.
+    void dragWhileFilteredLandsWhereItWasDropped_data() {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("order");
+        // A C E are in Keep, shown; B D are in Other, hidden.
+        QTest::newRow("upwards") << u"E"_qs << u"C"_qs << u"ABECD"_qs;
+        QTest::newRow("downwards") << u"A"_qs << u"E"_qs << u"BCDAE"_qs;
+    }
+    void dragWhileFilteredLandsWhereItWasDropped() {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(QString, order);
+        Load({Main(u"A"_qs, u"Keep"_qs), Main(u"B"_qs, u"Other"_qs), Main(u"C"_qs, u"Keep"_qs),
+              Main(u"D"_qs, u"Other"_qs), Main(u"E"_qs, u"Keep"_qs)});
+        F.Child<QLineEdit>("edtFilter")->setText(u"keep"_qs);
+        QCOMPARE(View()->model()->rowCount(), 3);
+        const QPoint point = TextPoint(Tree().NodeIndex(RowOf(target)));
+
+        QVERIFY(DragWithMouse(Tree().NodeIndex(RowOf(dragged)), point));
+        QCOMPARE(FDragLoop->Result, Qt::MoveAction);
+        QCOMPARE(Order(), order);
+        QVERIFY(NumberedInOrder());
+        QString shown;
+        for (int row = 0; row < View()->model()->rowCount(); ++row)
+            shown += Tree().ChannelOf(View()->NodeOf(View()->model()->index(row, 0)))->Name();
+        QCOMPARE(shown, QString(order).remove(u'B').remove(u'D'));
+        QTRY_COMPARE(F.MainTree().SelectedNode(), Tree().NodeIndex(RowOf(dragged)));
+    }
+
     void audioTrackDragsStayWithTheirParent_data() {
         QTest::addColumn<QString>("target"); // "B1": B's second track; "D": main channel D
         QTest::addColumn<bool>("accepted");
@@ -655,7 +686,8 @@ private Q_SLOTS:
         QVERIFY(bar->maximum() > 20);
         bar->setValue(bar->maximum() / 2);
         const int before = bar->value();
-        const QModelIndex node = View()->indexAt(View()->viewport()->rect().center());
+        const QModelIndex node =
+            View()->NodeOf(View()->indexAt(View()->viewport()->rect().center()));
         QVERIFY(node.isValid());
 
         // Every move within 15 pixels of the edge scrolls one line.
@@ -705,7 +737,7 @@ private Q_SLOTS:
         QCOMPARE(Order(), u"ABCDE"_qs);
 
         // The tree's own drag, released below the last node.
-        const QRect last = View()->visualRect(Tree().NodeIndex(4));
+        const QRect last = View()->visualRect(View()->ViewIndexOf(Tree().NodeIndex(4)));
         const QPoint belowTheNodes(last.center().x(), last.bottom() + 3 * last.height());
         QVERIFY(belowTheNodes.y() < View()->viewport()->height());
         QVERIFY(DragWithMouse(Tree().NodeIndex(0), belowTheNodes));

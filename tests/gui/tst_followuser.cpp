@@ -52,7 +52,7 @@ class TestFollowUser : public QObject {
     }
     // Whole within the tree's visible area.
     bool InView(const QModelIndex& node) const {
-        const QRect rect = View()->visualRect(node);
+        const QRect rect = View()->visualRect(View()->ViewIndexOf(node));
         return rect.isValid() && View()->viewport()->rect().contains(rect);
     }
     // Ch000 to Ch399; the categories are given by channel, "B" for the rest.
@@ -108,7 +108,7 @@ private Q_SLOTS:
         TickNames(ticked);
         const QModelIndex start = F.Tree().NodeIndex(RowOf(selected));
         F.MainTree().Select(start);
-        View()->scrollTo(start);
+        View()->scrollTo(View()->ViewIndexOf(start));
         QCOMPARE(InView(F.Tree().NodeIndex(row)), !far);
 
         QVERIFY(Trigger(command));
@@ -277,7 +277,7 @@ private Q_SLOTS:
             return QRect(View()->mapToGlobal(QPoint(0, 0)), View()->size());
         };
         const auto inMiddle = [this](int row) {
-            const QRect rect = View()->visualRect(F.Tree().NodeIndex(row));
+            const QRect rect = View()->visualRect(View()->ViewIndexOf(F.Tree().NodeIndex(row)));
             return qAbs(rect.center().y() - View()->viewport()->height() / 2) <= rect.height();
         };
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
                 records.append(Sub(u"Track"_s));
         }
         QVERIFY(F.Load(F.Path(), records));
-        View()->expand(F.Tree().NodeIndex(5));
+        View()->expand(View()->ViewIndexOf(F.Tree().NodeIndex(5)));
         if (allTicked)
             QVERIFY(Trigger(u"actCheckAll"_s));
         F.Child<QLineEdit>("edtFilter")->setText(filter);
@@ -346,7 +346,7 @@ private Q_SLOTS:
             const QModelIndex node = F.Tree().NodeIndex(row);
             QStyleOptionViewItem option;
             option.initFrom(View());
-            option.rect = View()->visualRect(node);
+            option.rect = View()->visualRect(View()->ViewIndexOf(node));
             option.features |= QStyleOptionViewItem::HasCheckIndicator;
             const QRect box = View()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
                                                               &option, View());

@@ -158,7 +158,7 @@ private:
         TChannelTreeView* view = View();
         QStyleOptionViewItem option;
         option.initFrom(view);
-        option.rect = view->visualRect(node);
+        option.rect = view->visualRect(view->ViewIndexOf(node));
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         return view->style()
             ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view)
@@ -311,7 +311,7 @@ private Q_SLOTS:
         Settings().PathMode =
             pathMode == pmNoPath ? pmFullPath : pmNoPath; // start from another mode
         CheckNode(Tree().NodeIndex(3));
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         Select(Tree().SubIndex(1, 0));
 
         QVERIFY(Trigger(command));
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(Tree().data(Tree().NodeIndex(0)).toString(), firstText);
         QCOMPARE(Tree().data(Tree().SubIndex(1, 0)).toString(), u"b"_qs);
         QCOMPARE(F.MainTree().SelectedNode(), Tree().SubIndex(1, 0));
-        QVERIFY(View()->isExpanded(Tree().NodeIndex(1)));
+        QVERIFY(View()->isExpanded(View()->ViewIndexOf(Tree().NodeIndex(1))));
         QVERIFY(Tree().IsNodeChecked(3));
         QCOMPARE(F.CheckedCount(), 1);
         QCOMPARE(CheckedPanel(), u"Checked: 1"_qs);
@@ -456,14 +456,14 @@ private Q_SLOTS:
         QVERIFY(Tree().IsNodeChecked(3));
         QCOMPARE(CheckedPanel(), u"Checked: 1"_qs);
         QVERIFY(View()->IsOnTickBox(TickBoxCentre(d)));
-        QVERIFY(!View()->IsOnTickBox(View()->visualRect(d).center()));
+        QVERIFY(!View()->IsOnTickBox(View()->visualRect(View()->ViewIndexOf(d)).center()));
     }
 
     void subChannelNodesAreNeverTicked() {
         LoadFive();
         View()->setFocus();
         const QModelIndex sub = Tree().SubIndex(1, 0);
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         for (int key : {int(Qt::Key_Space), int(Qt::Key_F12)}) {
             Select(sub);
             PressInTree(key);
@@ -534,7 +534,7 @@ private Q_SLOTS:
         Tree().ChannelAt(4)->IsBookMarked = true;
         CheckNode(Tree().NodeIndex(2));
         CheckNode(Tree().NodeIndex(4));
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         const QModelIndex startNode = start < 0 ? Tree().SubIndex(1, 0) : Tree().NodeIndex(start);
         Select(startNode);
         View()->setFocus();
@@ -657,11 +657,11 @@ private Q_SLOTS:
 
     void nodePopupsFitTheNodeUnderTheMouse() {
         LoadFive();
-        View()->expand(Tree().NodeIndex(1));
+        View()->expand(View()->ViewIndexOf(Tree().NodeIndex(1)));
         Select(Tree().NodeIndex(0));
         const auto popupAt = [this](const QModelIndex& node) {
             QWidget* viewport = View()->viewport();
-            const QPoint pos = View()->visualRect(node).center();
+            const QPoint pos = View()->visualRect(View()->ViewIndexOf(node)).center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
             QCoreApplication::sendEvent(viewport, &event);
         };

@@ -45,6 +45,15 @@ class TestWorkspaceList : public QObject {
         return F.Tree().headerData(section, Qt::Horizontal).toString();
     }
 
+    // The main channels the tree shows, top to bottom, one blank between them.
+    QString ShownNames() const {
+        QStringList names;
+        QAbstractItemModel* shown = View()->model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            names << F.Tree().ChannelOf(View()->NodeOf(shown->index(row, 0)))->Name();
+        return names.join(u' ');
+    }
+
     // Opens "Columns..." and runs body in it; OK or Cancel as the body leaves it.
     void InColumnsWindow(const std::function<void(QWidget*)>& body) {
         const auto modal = WhenModal(body);
@@ -92,7 +101,7 @@ private Q_SLOTS:
 
         // A click on a value's cell selects that channel; Space ticks it.
         View()->header()->resizeSection(0, 120);
-        const QRect cell = View()->visualRect(F.Tree().index(1, 2));
+        const QRect cell = View()->visualRect(View()->ViewIndexOf(F.Tree().index(1, 2)));
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(F.MainTree().SelectedNode(), F.Tree().NodeIndex(1));
         QTest::keyClick(View(), Qt::Key_Space);
@@ -138,18 +147,12 @@ private Q_SLOTS:
         QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
         QVERIFY(filter->hasFocus());
         QTest::keyClicks(filter, u"ard"_s);
-        const auto shownNames = [this] {
-            QStringList names;
-            for (int row = 0; row < F.Tree().TopCount(); ++row)
-                if (!View()->isRowHidden(row, QModelIndex()))
-                    names << F.Tree().ChannelAt(row)->Name();
-            return names.join(u' ');
-        };
+        const auto shownNames = [this] { return ShownNames(); };
         QCOMPARE(shownNames(), u"Das Erste tagesschau24"_s);
         QCOMPARE(count->text(), u"2 of 5 shown"_s);
         // A shown channel keeps its audio track.
         View()->expandAll();
-        QVERIFY(View()->visualRect(F.Tree().SubIndex(0, 0)).isValid());
+        QVERIFY(View()->visualRect(View()->ViewIndexOf(F.Tree().SubIndex(0, 0))).isValid());
 
         // Check All ticks the shown channels only, and says so.
         QVERIFY(F.Trigger(u"actCheckAll"_s));
@@ -182,6 +185,79 @@ private Q_SLOTS:
         QTest::keyClicks(filter, u"zdf"_s);
         F->Document().LoadChannelList(path);
         QCOMPARE(shownNames(), u"ZDF 3sat"_s);
+    }
+
+    // With a filter on, the tree's rows are not the list's: the channel the user selects among
+    // those shown, by keys or by the structure, is the one the commands change, and a move
+    // keeps the filter on the channels it showed.
+    void commandsWhileFilteredActOnTheShownChannelSelected() {
+        QVERIFY(F.Load(F.Path(),
+                       {Main("Das Erste", "ARD"), Main("ZDF", "ZDF"), Main("tagesschau24", "ARD"),
+                        Main("arte", "ARTE"), Main("3sat", "ZDF"), Main("ZDFneo", "ZDF")}));
+        auto* filter = F.Child<QLineEdit>("edtFilter");
+        View()->setFocus();
+        QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClicks(filter, u"zdf"_s);
+        QCOMPARE(ShownNames(), u"ZDF 3sat ZDFneo"_s);
+
+        // Home and Down: the second channel shown, which is the list's fifth.
+        View()->setFocus();
+        QTest::keyClick(View(), Qt::Key_Home);
+        QTest::keyClick(View(), Qt::Key_Down);
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"3sat"_s);
+        QTest::keyClick(View(), Qt::Key_Space);
+        QCOMPARE(F.TickedNames(), u"3sat"_s);
+        QVERIFY(F.Trigger(u"actToggleBookmark"_s, {.UpdateActionsFirst = true}));
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            QCOMPARE(F.Tree().ChannelAt(row)->IsBookMarked, row == 4);
+
+        // Shift+click on the tick box of the last shown: the shown ones between are ticked,
+        // the hidden ones between keep their state.
+        QTest::keyClick(View(), Qt::Key_Space);
+        QCOMPARE(F.TickedNames(), QString());
+        const auto tickBox = [this](int shownRow) {
+            QStyleOptionViewItem option;
+            option.initFrom(View());
+            option.rect = View()->visualRect(View()->model()->index(shownRow, 0));
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            return View()
+                ->style()
+                ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, View())
+                .center();
+        };
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, tickBox(0));
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ShiftModifier, tickBox(2));
+        QCOMPARE(F.TickedNames(), u"ZDF 3sat ZDFneo"_s);
+
+        // The ticked ones to the top: the filter shows the same channels in their new rows,
+        // and the selection stays on its channel.
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, tickBox(1)); // 3sat off
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QStringList order;
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            order << F.Tree().ChannelAt(row)->Name();
+        QCOMPARE(order.join(u' '), u"ZDF ZDFneo Das Erste tagesschau24 arte 3sat"_s);
+        QCOMPARE(ShownNames(), u"ZDF ZDFneo 3sat"_s);
+        QTRY_VERIFY(F.MainTree().SelectedChannel());
+        QCOMPARE(View()->NodeOf(View()->currentIndex()), F.MainTree().SelectedNode());
+
+        // The selected channel stays selected, unseen, while the filter hides it, for the
+        // commands as for a search; the view shows it selected again when the filter shows it.
+        F.MainTree().Select(F.Tree().NodeIndex(5)); // 3sat
+        QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClicks(filter, u"neo"_s);
+        QCOMPARE(ShownNames(), u"ZDFneo"_s);
+        QVERIFY(!View()->selectionModel()->hasSelection());
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"3sat"_s);
+        QVERIFY(F.Trigger(u"actToggleBookmark"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(!F.Tree().ChannelAt(5)->IsBookMarked);
+        // A channel found while hidden is selected unseen too.
+        F.MainTree().Select(F.Tree().NodeIndex(0)); // ZDF
+        QVERIFY(!View()->selectionModel()->hasSelection());
+        QCOMPARE(F.MainTree().SelectedChannel()->Name(), u"ZDF"_s);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(View()->NodeOf(View()->currentIndex()), F.Tree().NodeIndex(0));
+        QVERIFY(View()->selectionModel()->isSelected(View()->currentIndex()));
     }
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
