@@ -2768,6 +2768,10 @@ Change the name, or choose the code page of your names under Options, Codepage (
         <source>In columns too</source>
         <translation>Auch in Spalten</translation>
     </message>
+    <message>
+        <source>The filter is on: only the shown channel was changed.</source>
+        <translation>Der Filter ist aktiv: Nur der angezeigte Sender wurde geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMakeIPTVXepg</name>

@@ -367,7 +367,9 @@ void TfrmMain::ConnectEditCommands() {
             &TEditCommands::SetKeepMovedChannelsChecked);
     connect(edit, &TEditCommands::ShownRowsOnly, this, [this](int changed) {
         statusBar()->showMessage(
-            tr("The filter is on: only the %1 shown channels were changed.").arg(changed),
+            changed == 1
+                ? tr("The filter is on: only the shown channel was changed.")
+                : tr("The filter is on: only the %1 shown channels were changed.").arg(changed),
             ShownOnlyMessageTimeout);
     });
     connect(edit, &TEditCommands::NodeToShow, tvChannels, [this](const QModelIndex& node) {
