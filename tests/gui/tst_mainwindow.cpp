@@ -217,6 +217,21 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1,%2").arg(F->x()).arg(F->y())));
     }
 
+    // The stored place is the frame's, and the window goes back to the very place it was
+    // shown at, start after start.
+    void theWindowsPlaceComesBackUnchanged() {
+        F.Close();
+        Settings().frmMainLeft = 61;
+        Settings().frmMainTop = 71;
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(F.Open());
+            QVERIFY(QTest::qWaitForWindowExposed(&F.Main()));
+            QCOMPARE(F->pos(), QPoint(61, 71));
+            F.Close();
+            QCOMPARE(QPoint(Settings().frmMainLeft, Settings().frmMainTop), QPoint(61, 71));
+        }
+    }
+
     void informationWithoutChannelsShowsOnlyTheHeader() {
         const std::vector<TInfoRun> runs = InformationRuns(F->Channels(), Tree(), QString());
         const std::vector<TInfoRun> expected = {
