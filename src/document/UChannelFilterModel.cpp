@@ -58,61 +58,43 @@ void TChannelFilterModel::ConnectTree() {
             });
     connect(tree, &QAbstractItemModel::columnsRemoved, this, [this] { endRemoveColumns(); });
 
-    // Rows: passed on as they are without a filter; with one, a layout change of the shown
-    // rows, where new rows are shown until the filter is applied again.
+    // Rows. An audio track's index is named by its main channel's view row, so a change that
+    // shifts main rows under held indexes of audio tracks is passed on as a layout change,
+    // which moves every held index to its node; only rows added at the end, which shift
+    // nothing, pass as they are without a filter. While a filter is on, new rows are shown
+    // until the filter is applied again.
     connect(tree, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
-                if (FOn)
-                    BeginLayout();
-                else
+                FInsertPassed = !FOn && (parent.isValid() || first == FTree.TopCount());
+                if (FInsertPassed)
                     beginInsertRows(mapFromSource(parent), first, last);
+                else
+                    BeginLayout();
             });
     connect(tree, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
-                if (!FOn) {
+                if (FInsertPassed) {
                     endInsertRows();
                     return;
                 }
-                if (!parent.isValid())
+                if (FOn && !parent.isValid())
                     FShown.insert(FShown.begin() + first, size_t(last - first + 1), char(1));
                 RebuildRows();
                 EndLayout();
             });
-    connect(tree, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (FOn)
-                    BeginLayout();
-                else
-                    beginRemoveRows(mapFromSource(parent), first, last);
-            });
+    connect(tree, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { BeginLayout(); });
     connect(tree, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex& parent, int first, int last) {
-                if (!FOn) {
-                    endRemoveRows();
-                    return;
-                }
-                if (!parent.isValid())
+                if (FOn && !parent.isValid())
                     FShown.erase(FShown.begin() + first, FShown.begin() + last + 1);
                 RebuildRows();
                 EndLayout();
             });
-    connect(tree, &QAbstractItemModel::rowsAboutToBeMoved, this,
-            [this](const QModelIndex& parent, int start, int end, const QModelIndex& destination,
-                   int row) {
-                if (FOn)
-                    BeginLayout();
-                else
-                    beginMoveRows(mapFromSource(parent), start, end, mapFromSource(destination),
-                                  row);
-            });
+    connect(tree, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { BeginLayout(); });
     connect(tree, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex& parent, int start, int end, const QModelIndex& destination,
                    int row) {
-                if (!FOn) {
-                    endMoveRows();
-                    return;
-                }
-                if (!parent.isValid() && !destination.isValid()) {
+                if (FOn && !parent.isValid() && !destination.isValid()) {
                     const auto at = [this](int r) { return FShown.begin() + r; };
                     if (row > end)
                         std::rotate(at(start), at(end + 1), at(row));

@@ -86,5 +86,7 @@ private:
     // The fewer of the shown and the hidden channels, kept across a reorder of the tree.
     std::vector<const TChannel*> FRememberedChannels;
     bool FRememberedAreShown = false;
+    // Whether the insertion under way is passed on as it is.
+    bool FInsertPassed = false;
     QPersistentModelIndex FHiddenSelection;
 };

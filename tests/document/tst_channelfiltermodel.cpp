@@ -128,6 +128,37 @@ private Q_SLOTS:
         }
     }
 
+    // Without a filter a drag moves one row; an audio track's index the view holds stays on
+    // its track when its main channel's row changes.
+    void withoutAFilterAHeldAudioTrackFollowsItsChannel_data() {
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a row below it to the top") << u"F"_s << u"A"_s << u"FABbCDdE"_s;
+        QTest::newRow("a row above it to the end") << u"A"_s << u"F"_s << u"BbCDdEAF"_s;
+        QTest::newRow("its own row up") << u"D"_s << u"B"_s << u"ADdBbCEF"_s;
+    }
+    void withoutAFilterAHeldAudioTrackFollowsItsChannel() {
+        QFETCH(QString, moved);
+        QFETCH(QString, before);
+        QFETCH(QString, shown);
+        TChannels list;
+        Fill(list, u"ABbCDdEF"_s);
+        TChannelTreeModel tree;
+        tree.DisplayTreeView(list);
+        TChannelFilterModel proxy(tree);
+        QAbstractItemModelTester tester(&proxy,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QPersistentModelIndex track = proxy.index(0, 0, proxy.index(RowOf(tree, u"D"_s), 0));
+        QCOMPARE(NameAt(tree, proxy.mapToSource(track)), u"d"_s);
+
+        tree.MoveNodeBefore(RowOf(tree, moved), RowOf(tree, before));
+
+        QCOMPARE(Shown(proxy), shown);
+        QCOMPARE(NameAt(tree, proxy.mapToSource(track)), u"d"_s);
+        QCOMPARE(track.parent(), proxy.index(RowOf(tree, u"D"_s), 0));
+    }
+
     // A change of the filter that shows the same rows is no change for the views; a tick
     // on a hidden row reaches no view, one on a shown row reaches it at its view row.
     void changesOfHiddenRowsStayAwayFromTheView() {
