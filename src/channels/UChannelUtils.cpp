@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace {
 
 TCodePageProvider& CodePageProvider() {
@@ -111,15 +109,4 @@ int FreeNameByteCount(int r, int c, int n) {
 
 int FreeNameBytes(const QString& root, const QString& category, const QString& name) {
     return FreeNameByteCount(NameByteLength(root), NameByteLength(category), NameByteLength(name));
-}
-
-void AppendUtf8(QByteArray& out, QStringView text) {
-    if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x80; })) {
-        out += text.toUtf8();
-        return;
-    }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    std::transform(text.begin(), text.end(), out.data() + at,
-                   [](QChar ch) { return char(ch.unicode()); });
 }

@@ -9,7 +9,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <cstring>
 #include <functional>
 
 using TCodePageProvider = std::function<int()>;
@@ -53,17 +52,3 @@ bool IsNameTooLong(const QString& text);
 int FreeNameByteCount(int r, int c, int n);
 // FreeNameByteCount of the three texts' byte lengths.
 int FreeNameBytes(const QString& root, const QString& category, const QString& name);
-
-// The text in UTF-8 at the end of out, as the files for other programs want their names:
-// plain ASCII, most names, is copied without a conversion and a string of its own.
-void AppendUtf8(QByteArray& out, QStringView text);
-// Bytes at the end of out in one copy (they must not lie inside out): QByteArray's append of
-// a piece goes through its general insert, which for the few bytes of a field costs more
-// than the copy, and writers of whole lists make millions of them.
-inline void AppendBytes(QByteArray& out, QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return;
-    const qsizetype at = out.size();
-    out.resize(at + bytes.size());
-    std::memcpy(out.data() + at, bytes.data(), static_cast<size_t>(bytes.size()));
-}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <charconv>
@@ -51,4 +52,19 @@ private:
     QByteArray& FOut;
     // Where the next byte goes; the array's bytes from here on are room, not yet written.
     qsizetype FAt;
+};
+
+// Text as UTF-8 in a buffer of its own that the next call overwrites: names beyond ASCII go
+// into a file's bytes without a new string for each.
+class TUtf8Buffer {
+public:
+    QByteArrayView Encode(QStringView text) {
+        FBytes.resize(FEncoder.requiredSpace(text.size()));
+        const char* end = FEncoder.appendToBuffer(FBytes.data(), text);
+        return QByteArrayView(FBytes.constData(), end - FBytes.constData());
+    }
+
+private:
+    QStringEncoder FEncoder{QStringEncoder::Utf8};
+    QByteArray FBytes;
 };

@@ -190,14 +190,18 @@ void TChannelDocument::EndChange() {
     } catch (...) {
         // Without this change's step an undo would apply older steps to a list they do
         // not fit.
-        if (FHistory)
-            FHistory->Forget();
-        SetModified(true);
+        ForgetHistory();
         return;
     }
     // A command that failed half-way leaves the view where the user had it.
     if (movedRow >= 0 && std::uncaught_exceptions() == 0)
         Q_EMIT NodesMoved(movedRow, movedCount);
+}
+
+void TChannelDocument::ForgetHistory() {
+    if (FHistory)
+        FHistory->Forget();
+    SetModified(true);
 }
 
 void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
@@ -217,9 +221,7 @@ void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
         FTree->MoveNodeBefore(from, before);
     } catch (...) {
         // A move that failed half-way is no step the history could take back.
-        if (FHistory)
-            FHistory->Forget();
-        SetModified(true);
+        ForgetHistory();
         throw;
     }
     try {
@@ -229,9 +231,7 @@ void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
             FHistory->Record(std::move(step), caption);
     } catch (...) {
         // As in EndChange: without this step the older ones no longer fit the list.
-        if (FHistory)
-            FHistory->Forget();
-        SetModified(true);
+        ForgetHistory();
         return;
     }
     Q_EMIT NodesMoved(to, 1);

@@ -121,6 +121,9 @@ Q_SIGNALS:
     void LoadingFinished();
 
 private:
+    // After a change whose step could not be kept: older steps no longer fit the list, and
+    // the list is not what was saved.
+    void ForgetHistory();
     // The file images of a save: the tree's channels (or its ticked ones), and the deleted
     // channels (empty when there are none).
     QByteArray TreeImage(bool checkedOnly) const;

@@ -9,7 +9,6 @@
 #include "platform/UCodePages.h"
 
 #include <QHash>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -156,11 +155,7 @@ public:
         FFirst = true;
     }
     // The text in UTF-8, in a buffer of the writer's that the next call overwrites.
-    QByteArrayView Utf8(QStringView text) {
-        FUtf8.resize(FEncoder.requiredSpace(text.size()));
-        const char* end = FEncoder.appendToBuffer(FUtf8.data(), text);
-        return QByteArrayView(FUtf8.constData(), end - FUtf8.constData());
-    }
+    QByteArrayView Utf8(QStringView text) { return FUtf8.Encode(text); }
 
 private:
     static bool IsAscii(QByteArrayView bytes) {
@@ -178,8 +173,7 @@ private:
     TByteWriter FOut;
     bool FFirst = true;
     const bool FAsciiNamesAreText;
-    QStringEncoder FEncoder{QStringEncoder::Utf8};
-    QByteArray FUtf8;
+    TUtf8Buffer FUtf8;
 };
 
 void WriteTuner(TRowWriter& row, const TChannel& c) {

@@ -7,7 +7,6 @@
 #include "document/UChannelTreeModel.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -386,8 +385,8 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
     // About two hundred bytes an entry: one allocation for most lists.
     result.Bytes.reserve(qsizetype(tree.TopCount()) * 200);
     TByteWriter out(result.Bytes);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    QByteArray nameUtf8;
+    TUtf8Buffer nameUtf8;
+    TUtf8Buffer categoryUtf8;
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
@@ -399,13 +398,8 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         }
         const qsizetype entry = out.Size();
         const TStoredName name(c, nfName);
-        QByteArrayView nameBytes = name.Bytes();
-        if (!name.IsAsciiText()) {
-            const QString text = name.Text();
-            nameUtf8.resize(utf8.requiredSpace(text.size()));
-            nameBytes =
-                QByteArrayView(nameUtf8.constData(), utf8.appendToBuffer(nameUtf8.data(), text));
-        }
+        const QByteArrayView nameBytes =
+            name.IsAsciiText() ? name.Bytes() : nameUtf8.Encode(name.Text());
         const TStoredName category(c, nfCategory);
         out.Put("#EXTINF:-1 tvg-id=\"");
         out.PutNumber(c.NID());
@@ -416,10 +410,9 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out.Put("\" tvg-name=\"");
         PutName(out, nameBytes, true);
         out.Put("\" group-title=\"");
-        if (category.IsAsciiText())
-            PutName(out, category.Bytes(), true);
-        else
-            PutName(out, category.Text().toUtf8(), true);
+        PutName(out,
+                category.IsAsciiText() ? category.Bytes() : categoryUtf8.Encode(category.Text()),
+                true);
         out.Put('"');
         if (!c.IsVideo())
             out.Put(" radio=\"true\"");

@@ -141,32 +141,37 @@ QModelIndex TTreeFollower::StructureNodeOf(const TChannel* channel) {
 }
 
 qint64 TTreeFollower::SearchPlace(const TChannel* channel) const {
-    const auto& roots = FStructure.Roots();
-    for (size_t r = 0; r < roots.size(); ++r) {
-        const auto& categories = roots[r]->Categories;
-        for (size_t c = 0; c < categories.size(); ++c) {
-            const auto& channels = categories[c]->Channels;
-            for (size_t k = 0; k < channels.size(); ++k)
-                if (channels[k].Channel == channel)
-                    return PackPlace(int(r), int(c), int(k));
-        }
-    }
-    return -1;
+    qint64 found = -1;
+    ForEachPlace([&](const TChannel* c, qint64 place) {
+        if (c != channel)
+            return true;
+        found = place;
+        return false;
+    });
+    return found;
 }
 
 void TTreeFollower::BuildStructureTable() {
     FStructurePlaces.clear();
     FStructurePlaces.reserve(FStructure.ChannelCount());
+    ForEachPlace([this](const TChannel* channel, qint64 place) {
+        FStructurePlaces.insert(channel, place);
+        return true;
+    });
+    FStructureTableStale = false;
+}
+
+template <typename Visit> void TTreeFollower::ForEachPlace(Visit visit) const {
     const auto& roots = FStructure.Roots();
     for (size_t r = 0; r < roots.size(); ++r) {
         const auto& categories = roots[r]->Categories;
         for (size_t c = 0; c < categories.size(); ++c) {
             const auto& channels = categories[c]->Channels;
             for (size_t k = 0; k < channels.size(); ++k)
-                FStructurePlaces.insert(channels[k].Channel, PackPlace(int(r), int(c), int(k)));
+                if (!visit(channels[k].Channel, PackPlace(int(r), int(c), int(k))))
+                    return;
         }
     }
-    FStructureTableStale = false;
 }
 
 QModelIndex TTreeFollower::StructureNodeAt(qint64 place) const {

@@ -36,6 +36,9 @@ private:
     void BuildStructureTable();
     // Where the channel stands in the structure (as the table keeps it), or -1.
     qint64 SearchPlace(const TChannel* channel) const;
+    // Each channel of the structure with its place, in the structure's order, while visit
+    // returns true.
+    template <typename Visit> void ForEachPlace(Visit visit) const;
     QModelIndex StructureNodeAt(qint64 place) const;
 
     TChannelDocument& FDocument;

@@ -49,6 +49,19 @@ QString Shown(const TChannelFilterModel& proxy) {
     return shown;
 }
 
+// A tree of the layout's channels shown through the filter model, whose every signal a
+// model tester checks.
+struct TFilteredTree {
+    explicit TFilteredTree(const QString& layout) {
+        Fill(List, layout);
+        Tree.DisplayTreeView(List);
+    }
+    TChannels List;
+    TChannelTreeModel Tree;
+    TChannelFilterModel Proxy{Tree};
+    QAbstractItemModelTester Tester{&Proxy, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 class TestChannelFilterModel : public QObject {
@@ -79,13 +92,10 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QString, shown);
         QFETCH(QString, heldAfter);
-        TChannels list;
-        Fill(list, u"ABbCDdEF"_s);
-        TChannelTreeModel tree;
-        tree.DisplayTreeView(list);
-        TChannelFilterModel proxy(tree);
-        QAbstractItemModelTester tester(&proxy,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        TFilteredTree f(u"ABbCDdEF"_s);
+        TChannels& list = f.List;
+        TChannelTreeModel& tree = f.Tree;
+        TChannelFilterModel& proxy = f.Proxy;
         proxy.SetFilter(
             [&](int row) { return QString(u"BDF"_s).contains(tree.ChannelAt(row)->Name()); });
         QCOMPARE(Shown(proxy), u"BbDdF"_s);
@@ -142,13 +152,9 @@ private Q_SLOTS:
         QFETCH(QString, moved);
         QFETCH(QString, before);
         QFETCH(QString, shown);
-        TChannels list;
-        Fill(list, u"ABbCDdEF"_s);
-        TChannelTreeModel tree;
-        tree.DisplayTreeView(list);
-        TChannelFilterModel proxy(tree);
-        QAbstractItemModelTester tester(&proxy,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        TFilteredTree f(u"ABbCDdEF"_s);
+        TChannelTreeModel& tree = f.Tree;
+        TChannelFilterModel& proxy = f.Proxy;
         const QPersistentModelIndex track = proxy.index(0, 0, proxy.index(RowOf(tree, u"D"_s), 0));
         QCOMPARE(NameAt(tree, proxy.mapToSource(track)), u"d"_s);
 
@@ -162,11 +168,9 @@ private Q_SLOTS:
     // A change of the filter that shows the same rows is no change for the views; a tick
     // on a hidden row reaches no view, one on a shown row reaches it at its view row.
     void changesOfHiddenRowsStayAwayFromTheView() {
-        TChannels list;
-        Fill(list, u"ABCDE"_s);
-        TChannelTreeModel tree;
-        tree.DisplayTreeView(list);
-        TChannelFilterModel proxy(tree);
+        TFilteredTree f(u"ABCDE"_s);
+        TChannelTreeModel& tree = f.Tree;
+        TChannelFilterModel& proxy = f.Proxy;
         const auto shows = [&](int row) { return row % 2 == 1; }; // B D
         proxy.SetFilter(shows);
         int layouts = 0;
