@@ -80,18 +80,19 @@ void BenchFollow(TExchangeBenchHost& host, int n, const QString& listPath) {
         // From the first tick box to the last: every channel ticked in one pass.
         host.Open(listPath);
         TChannelTreeModel& tree = main.Tree();
-        host.Report("shift-click-range", n,
-                    host.Measure(
-                        [&] {
-                            tree.UncheckAll();
-                            view->scrollToTop();
-                            Click(*view, TickBoxCentre(*view, tree.NodeIndex(0)), {});
-                            view->scrollToBottom();
-                        },
-                        [&] {
-                            Click(*view, TickBoxCentre(*view, tree.NodeIndex(n - 1)),
-                                  Qt::ShiftModifier);
-                        }));
+        host.Report(
+            "shift-click-range", n,
+            host.Measure(
+                [&] {
+                    tree.UncheckAll();
+                    view->scrollToTop();
+                    Click(*view, TickBoxCentre(*view, view->ViewIndexOf(tree.NodeIndex(0))), {});
+                    view->scrollToBottom();
+                },
+                [&] {
+                    Click(*view, TickBoxCentre(*view, view->ViewIndexOf(tree.NodeIndex(n - 1))),
+                          Qt::ShiftModifier);
+                }));
         if (tree.CheckedCount() != n)
             host.Note(QStringLiteral("ERROR: Shift+click ticked %1 of %2")
                           .arg(tree.CheckedCount())
