@@ -1,5 +1,6 @@
 #include "views/UChannelTreeView.h"
 
+#include "document/UChannelFilterModel.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCheckedTreeViewHelper.h"
 
@@ -227,23 +228,18 @@ void TChannelTreeView::TickBoxClicked(const QModelIndex& node, Qt::KeyboardModif
     TChannelTreeModel* tree = TreeModel();
     if (!tree || !TChannelTreeModel::IsTopLevel(node))
         return;
-    const int viewRow = node.row();
-    if ((modifiers & Qt::ShiftModifier) && FLastTicked.isValid() && FLastTicked.row() != viewRow) {
-        // The range is one of the rows shown; rows the filter hides keep their ticks.
-        const int first = qMin(viewRow, FLastTicked.row());
-        const int last = qMax(viewRow, FLastTicked.row());
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
-        const auto viewRowOf = [&](int r) {
-            return proxy ? proxy->mapFromSource(tree->NodeIndex(r)).row() : r;
-        };
+    const int row = NodeOf(node).row();
+    if ((modifiers & Qt::ShiftModifier) && FLastTicked.isValid() && FLastTicked.row() != row) {
+        // The range is one of the rows shown, in the tree's order, which the shown rows keep;
+        // rows the filter hides keep their ticks, the last clicked one among them.
+        const int first = qMin(row, FLastTicked.row());
+        const int last = qMax(row, FLastTicked.row());
+        const auto* filter = qobject_cast<const TChannelFilterModel*>(model());
         tree->SetCheckedWhere(
-            [&](int r) {
-                const int shownAt = viewRowOf(r);
-                return shownAt >= first && shownAt <= last;
-            },
-            tree->IsNodeChecked(NodeOf(node).row()));
+            [&](int r) { return r >= first && r <= last && (!filter || filter->IsShown(r)); },
+            tree->IsNodeChecked(row));
     }
-    FLastTicked = node.siblingAtColumn(0);
+    FLastTicked = tree->NodeIndex(row);
 }
 
 void TChannelTreeView::contextMenuEvent(QContextMenuEvent* event) {

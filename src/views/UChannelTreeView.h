@@ -104,8 +104,9 @@ private:
     QPoint FMouseDownPos;
     // The data of the drag this tree started, while that drag runs.
     QPointer<QMimeData> FDragData;
-    // The tick box clicked last (this view's index): a Shift+click ticks or unticks the nodes
-    // shown from there on.
+    // The node whose tick box was clicked last: a Shift+click ticks or unticks the nodes
+    // shown from there on. It is the tree's node, not the view's row, so that it stays the
+    // same channel while a filter hides it and after.
     QPersistentModelIndex FLastTicked;
     void TickBoxClicked(const QModelIndex& node, Qt::KeyboardModifiers modifiers);
 };

@@ -317,18 +317,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allTicked");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("first");
-        QTest::addColumn<int>("second"); // clicked with Shift
+        QTest::addColumn<QStringList>("between"); // filters typed between the clicks
+        QTest::addColumn<int>("second");          // clicked with Shift
         QTest::addColumn<QString>("ticks");
         // Rows 1, 4, 7 and 10 are named "Other"; row 5 has an audio track, shown.
-        QTest::newRow("down") << false << QString() << 2 << 7 << u"001111110000"_s;
-        QTest::newRow("up") << false << QString() << 9 << 4 << u"000011111100"_s;
-        QTest::newRow("unticking") << true << QString() << 8 << 3 << u"111000000111"_s;
-        QTest::newRow("hidden rows left alone") << false << u"Ch"_s << 0 << 9 << u"101101101100"_s;
+        const QStringList none;
+        QTest::newRow("down") << false << QString() << 2 << none << 7 << u"001111110000"_s;
+        QTest::newRow("up") << false << QString() << 9 << none << 4 << u"000011111100"_s;
+        QTest::newRow("unticking") << true << QString() << 8 << none << 3 << u"111000000111"_s;
+        QTest::newRow("hidden rows left alone")
+            << false << u"Ch"_s << 0 << none << 9 << u"101101101100"_s;
+        // The last clicked channel stays where the range starts while the filter hides it.
+        QTest::newRow("from a channel the filter hid")
+            << false << QString() << 2 << QStringList{u"Other"_s} << 10 << u"001010010010"_s;
+        QTest::newRow("from a channel the filter hid and shows again")
+            << false << QString() << 2 << QStringList{u"Other"_s, QString()} << 9
+            << u"001111111100"_s;
     }
     void shiftClickOnATickBoxTicksTheRangeFromTheLastOne() {
         QFETCH(bool, allTicked);
         QFETCH(QString, filter);
         QFETCH(int, first);
+        QFETCH(QStringList, between);
         QFETCH(int, second);
         QFETCH(QString, ticks);
         QList<TChannelRec> records;
@@ -355,6 +365,8 @@ private Q_SLOTS:
 
         click(first, Qt::NoModifier);
         QCOMPARE(F.Tree().IsNodeChecked(first), !allTicked);
+        for (const QString& text : between)
+            F.Child<QLineEdit>("edtFilter")->setText(text);
         click(second, Qt::ShiftModifier);
         QString shown;
         for (int row = 0; row < F.Tree().TopCount(); ++row)
