@@ -61,6 +61,28 @@ class TestWorkspaceList : public QObject {
         QVERIFY(modal->Ran());
     }
 
+    // Types into the filter as the user does: Ctrl+L, then the text over the old one; an
+    // empty text is Esc, which shows the whole list again.
+    void TypeFilter(const QString& text) {
+        QTest::keyClick(F->windowHandle(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(F.Child<QLineEdit>("edtFilter")->hasFocus());
+        if (text.isEmpty())
+            QTest::keyClick(F->windowHandle(), Qt::Key_Escape);
+        for (const QChar c : text)
+            QTest::keyClick(F->windowHandle(), c.toLatin1());
+        QCOMPARE(F.Child<QLineEdit>("edtFilter")->text(), text);
+    }
+    // Per main channel with audio tracks, "1" when its node is open, "0" when closed or
+    // hidden.
+    QString OpenNodes() const {
+        QString open;
+        for (int row = 0; row < F.Tree().TopCount(); ++row)
+            if (!F.Tree().SubChannelsAt(row).empty())
+                open +=
+                    View()->isExpanded(View()->ViewIndexOf(F.Tree().NodeIndex(row))) ? u'1' : u'0';
+        return open;
+    }
+
 private Q_SLOTS:
     void init() { QVERIFY(F.Init()); }
     void cleanup() { F.Cleanup(); }
@@ -258,6 +280,42 @@ private Q_SLOTS:
         QTest::keyClick(filter, Qt::Key_Escape);
         QCOMPARE(View()->NodeOf(View()->currentIndex()), F.Tree().NodeIndex(0));
         QVERIFY(View()->selectionModel()->isSelected(View()->currentIndex()));
+    }
+
+    // Nodes the user opened come back open when a filter hid them and shows them again,
+    // however they were opened; nodes the filter hid while Expand All ran stay closed.
+    void openedNodesComeBackOpenAfterTheFilter_data() {
+        QTest::addColumn<QString>("before"); // the filter while the nodes are opened
+        QTest::addColumn<bool>("expandAll"); // else the first shown node by the Right key
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Expand All, no filter") << QString() << true << u"111"_s;
+        QTest::newRow("Expand All under a filter") << u"ard"_s << true << u"101"_s;
+        QTest::newRow("one node by its key, under a filter") << u"ard"_s << false << u"100"_s;
+    }
+    void openedNodesComeBackOpenAfterTheFilter() {
+        QFETCH(QString, before);
+        QFETCH(bool, expandAll);
+        QFETCH(QString, opened);
+        QVERIFY(F.Load(F.Path(), {Main("ARD One"), Sub("ARD One audio"), Main("ZDF Two"),
+                                  Sub("ZDF Two audio"), Main("ARD Three"), Sub("ARD Three audio"),
+                                  Main("ZDF Four")}));
+        View()->setFocus();
+        TypeFilter(before);
+        View()->setFocus();
+        if (expandAll) {
+            QVERIFY(F.Trigger(u"actExpandTreeView"_s, {.UpdateActionsFirst = true}));
+        } else {
+            QTest::keyClick(F->windowHandle(), Qt::Key_Home);
+            QTest::keyClick(F->windowHandle(), Qt::Key_Right);
+        }
+        QCOMPARE(OpenNodes(), opened);
+
+        // Another filter hides the ARD channels, then Esc shows every channel again.
+        TypeFilter(u"zdf"_s);
+        QCOMPARE(ShownNames(), u"ZDF Two ZDF Four"_s);
+        TypeFilter(QString());
+        QCOMPARE(ShownNames(), u"ARD One ZDF Two ARD Three ZDF Four"_s);
+        QCOMPARE(OpenNodes(), opened);
     }
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
