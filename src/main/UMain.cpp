@@ -268,6 +268,8 @@ void TfrmMain::ConnectCommands() {
         // Channels that came in or were renamed meet the filter too.
         ApplyFilter();
         UpdateStructure();
+        if (FFollower)
+            FFollower->FollowSelection();
         UpdateChannelInfoAndWindows();
         UpdateActions();
     });

@@ -46,6 +46,8 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
         QTimer::singleShot(0, this,
                            [this, row, count, channel] { ShowMoved(row, count, channel); });
     });
+    connect(&FDocument, &TChannelDocument::LoadingStarted, this, [this] { FLoading = true; });
+    connect(&FDocument, &TChannelDocument::LoadingFinished, this, [this] { FLoading = false; });
     connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { TreeSelectionChanged(FTree.NodeOf(current)); });
     connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -92,6 +94,11 @@ void TTreeFollower::TreeSelectionChanged(const QModelIndex& current) {
     TFollowGuard guard(FFollowing);
     FStructureView.setCurrentIndex(node);
     FStructureView.scrollTo(node);
+}
+
+void TTreeFollower::FollowSelection() {
+    if (!FLoading)
+        TreeSelectionChanged(FDocument.MainTree().SelectedNode());
 }
 
 void TTreeFollower::StructureSelectionChanged(const QModelIndex& current) {

@@ -28,6 +28,10 @@ public:
 
     // The structure pane's node of a main channel, or an invalid index.
     QModelIndex StructureNodeOf(const TChannel* channel);
+    // After a change the structure pane is rebuilt on its first root: it goes back to the
+    // channel selected in the tree, which an undo or an edit leaves where it was. A list just
+    // opened keeps its first root, as the pane always showed it.
+    void FollowSelection();
 
 private:
     void ShowMoved(int row, int count, const TChannel* channel);
@@ -56,4 +60,5 @@ private:
     qint64 FSearchedPlace = -1;
     // A selection this class makes in one view must not come back from the other.
     bool FFollowing = false;
+    bool FLoading = false;
 };

@@ -265,6 +265,55 @@ private Q_SLOTS:
             quintptr(F.Tree().ChannelAt(398)));
     }
 
+    // A change rebuilds the structure pane; it stays on the channel selected in the tree,
+    // which an undo, a redo or an edit of a name leaves where it was.
+    void structurePaneStaysOnTheSelectedChannelAfterAChange_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("undo") << u"undo"_s;
+        QTest::newRow("redo") << u"redo"_s;
+        QTest::newRow("name edited") << u"name"_s;
+    }
+    void structurePaneStaysOnTheSelectedChannelAfterAChange() {
+        QFETCH(QString, change);
+        LoadLong({{350, u"C"_s}, {351, u"C"_s}});
+        QTRY_VERIFY(StructureView()->isVisible());
+        TickNames({u"Ch000"_s});
+        QVERIFY(Trigger(u"actMoveCheckedToBottom"_s));
+        QTRY_COMPARE(SelectedName(), u"Ch000"_s);
+        if (change == u"redo")
+            QVERIFY(Trigger(u"actUndo"_s));
+        F.MainTree().Select(F.Tree().NodeIndex(RowOf(u"Ch351"_s)));
+        const TChannel* selected = F.MainTree().SelectedChannel();
+        const auto paneChannel = [this] {
+            return StructureView()
+                ->currentIndex()
+                .data(TStructureModel::ChannelRole)
+                .value<quintptr>();
+        };
+        QCOMPARE(paneChannel(), quintptr(selected));
+
+        View()->setFocus();
+        if (change == u"undo") {
+            QTest::keyClick(F->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(RowOf(u"Ch000"_s), 0);
+        } else if (change == u"redo") {
+            QTest::keyClick(F->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(RowOf(u"Ch000"_s), 399);
+        } else {
+            const auto modal = WhenModal([](QWidget* w) {
+                Child<QLineEdit>(w, "edtName")->setText(u"Renamed"_s);
+                Child<QPushButton>(w, "btnOK")->click();
+            });
+            QVERIFY(Trigger(u"actEditChannelName"_s));
+            QVERIFY(modal->Ran());
+            QCOMPARE(selected->Name(), u"Renamed"_s);
+        }
+        QCOMPARE(F.MainTree().SelectedChannel(), selected);
+        QCOMPARE(paneChannel(), quintptr(selected));
+        const QRect shown = StructureView()->visualRect(StructureView()->currentIndex());
+        QVERIFY(StructureView()->viewport()->rect().contains(shown));
+    }
+
     void foundChannelsStandInTheMiddleBesideTheirFinder() {
         // Room on the right of the tree for the windows that find channels.
         F->resize(480, 560);
