@@ -203,6 +203,33 @@ void TComparison::Adopt(const TChannel& channel, int group) {
     FPartner.insert(&channel, group);
 }
 
+void TComparison::JoinNewcomers(const TChannelTreeModel& tree) {
+    std::vector<TChannelGroup> newcomers;
+    std::vector<bool> present(FGroups.size(), false);
+    for (int row = 0; row < tree.TopCount(); ++row) {
+        const TChannel* channel = tree.ChannelAt(row);
+        const auto found = FPartner.constFind(channel);
+        if (found == FPartner.constEnd()) {
+            const std::vector<TChannel*>& tracks = tree.SubChannelsAt(row);
+            newcomers.push_back({channel, {tracks.begin(), tracks.end()}});
+        } else if (found.value() >= 0) {
+            present[size_t(found.value())] = true;
+        }
+    }
+    if (newcomers.empty())
+        return;
+    std::vector<TChannelGroup> missing;
+    std::vector<int> groupOfMissing;
+    for (size_t g = 0; g < present.size(); ++g)
+        if (!present[g]) {
+            missing.push_back(FGroups[g]);
+            groupOfMissing.push_back(int(g));
+        }
+    const std::vector<int> paired = MatchGroups(newcomers, missing);
+    for (size_t i = 0; i < newcomers.size(); ++i)
+        FPartner.insert(newcomers[i].Main, paired[i] < 0 ? -1 : groupOfMissing[size_t(paired[i])]);
+}
+
 int TComparison::CheckByMarks(TChannelTreeModel& tree, unsigned marks) const {
     std::vector<bool> wanted(size_t(tree.TopCount()), false);
     int count = 0;

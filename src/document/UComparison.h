@@ -34,8 +34,10 @@ struct TComparisonCounts {
 // pairs them; each main channel of the tree keeps its partner, so its mark is worked out
 // from its record as it is now: a channel an edit did not touch keeps its mark wherever it
 // moves, and one the edit did touch shows what it now differs in. Channels that join the
-// list later (a paste, an append) have no mark; channels added back from the reference
-// are paired with their source.
+// list later (an import, an append, a restore) are paired when they come, among the
+// reference's channels the tree lacks (JoinNewcomers): a channel the reference does not hold
+// is new, whenever it came; channels added back from the reference are paired with their
+// source.
 class TComparison {
 public:
     // Takes the reference over; label names it for the user (a file, a backup).
@@ -69,6 +71,10 @@ public:
     std::vector<int> RowsOfGroups(const TChannelTreeModel& tree) const;
     // A channel added back from reference group `group` stands for it from now on.
     void Adopt(const TChannel& channel, int group);
+    // Pairs the main channels of the tree that the comparison has not seen yet with the
+    // reference groups no main channel of the tree stands for, as comparing anew would pair
+    // them; the others are new.
+    void JoinNewcomers(const TChannelTreeModel& tree);
 
     // Ticks exactly the main channels whose mark has one of the given bits; returns how
     // many are ticked.

@@ -103,6 +103,8 @@ void TRescanCommands::ShowCounts() {
         lblComparison->hide();
         return;
     }
+    // Every change of the list passes here: channels it brought in are compared as they come.
+    FComparison->JoinNewcomers(FDocument.Tree());
     const TComparisonCounts counts = FComparison->Counts(FDocument.Tree());
     // Short, as the status bar is shared; the list compared with is in the tool tip.
     lblComparison->setToolTip(tr("Compared with %1").arg(FComparison->Label()));

@@ -308,6 +308,29 @@ private Q_SLOTS:
                                "unchanged 3, missing 2"_s);
     }
 
+    // Channels that come in after the comparison are compared as they come: one the
+    // reference lacks is new, one it holds (and the list lacked) is paired with it.
+    void channelsThatComeInLaterAreCompared() {
+        CompareAfterScan();
+        const QString appended = F.Path(u"appended.dat"_s);
+        QVERIFY(WriteChannelFile(appended, {Sat(u"C"_s, 3).VideoPID(33), Sat(u"Z"_s, 30)}));
+        TDialogSeam::AddFileName(appended);
+        QVERIFY(F.Trigger(u"actAppendChecked"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Names(), u"F D New One A+A Bee H HD News New Two C Z"_s);
+        QCOMPARE(Marks(), u"-|Changed|New|-|Renamed|Changed, Renamed|-|New|-|New"_s);
+        const QString after = u"Compared with before-scan.dat: New 3, changed 2, renamed 2, "
+                              "unchanged 4, missing 1"_s;
+        QCOMPARE(CountsText(), after);
+
+        // Undone, they are gone from the counts; redone, they are back with their marks.
+        QVERIFY(F.Trigger(u"actUndo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(CountsText(), u"Compared with before-scan.dat: New 2, changed 2, renamed 2, "
+                               "unchanged 3, missing 2"_s);
+        QVERIFY(F.Trigger(u"actRedo"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(Marks(), u"-|Changed|New|-|Renamed|Changed, Renamed|-|New|-|New"_s);
+        QCOMPARE(CountsText(), after);
+    }
+
     // Opening a list frees the compared channels: the comparison goes with them.
     void openingAListEndsTheComparison() {
         CompareAfterScan();
