@@ -239,8 +239,9 @@ void TChannelDocument::MoveNode(int from, int before, const QString& caption) {
 
 void TChannelDocument::ExchangeStep(TListStep& step) {
     step.Exchange(*FChannels, *FTree);
-    // A node that went away took the selection with it: select where the change was.
-    if (FSelection && !FSelection->currentIndex().isValid() && !FTree->IsEmpty())
+    // A node that went away took the selection with it: select where the change was. One the
+    // filter hides is still there and stays selected, as the user chose it.
+    if (FSelection && !MainTree().SelectedNode().isValid() && !FTree->IsEmpty())
         SelectNode(std::clamp(step.FirstChangedNode(), 0, FTree->TopCount() - 1));
     Q_EMIT ChannelsChanged();
 }

@@ -1,3 +1,4 @@
+#include "channels/UChannel.h"
 #include "common/ChannelFixture.h"
 #include "common/GuiTest.h"
 #include "common/MainWindowFixture.h"
@@ -61,6 +62,10 @@ class TestWorkspaceList : public QObject {
         QVERIFY(modal->Ran());
     }
 
+    QString SelectedName() const {
+        const TChannel* channel = F.MainTree().SelectedChannel();
+        return channel ? channel->Name() : u"(none)"_s;
+    }
     // Types into the filter as the user does: Ctrl+L, then the text over the old one; an
     // empty text is Esc, which shows the whole list again.
     void TypeFilter(const QString& text) {
@@ -316,6 +321,31 @@ private Q_SLOTS:
         TypeFilter(QString());
         QCOMPARE(ShownNames(), u"ARD One ZDF Two ARD Three ZDF Four"_s);
         QCOMPARE(OpenNodes(), opened);
+    }
+
+    // Undo leaves the selection where the user put it, also on a channel the filter hides;
+    // only a selected channel the undo takes away gives its place to the change's.
+    void undoKeepsTheSelectedChannelTheFilterHides() {
+        QVERIFY(F.Load(F.Path(),
+                       {Main("Das Erste", "ARD"), Main("ZDF", "ZDF"), Main("tagesschau24", "ARD"),
+                        Main("arte", "ARTE"), Main("3sat", "ZDF"), Main("ZDFneo", "ZDF")}));
+        View()->setFocus();
+        TypeFilter(u"zdf"_s);
+        F.Tree().CheckNode(5); // ZDFneo
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QTRY_COMPARE(SelectedName(), u"ZDFneo"_s);
+
+        // Chosen as a search chooses it, unseen.
+        View()->setFocus();
+        F.MainTree().Select(F.Tree().NodeIndex(4)); // arte
+        QVERIFY(!View()->selectionModel()->hasSelection());
+        QCOMPARE(SelectedName(), u"arte"_s);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F.Tree().ChannelAt(5)->Name(), u"ZDFneo"_s);
+        QCOMPARE(SelectedName(), u"arte"_s);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(F.Tree().ChannelAt(0)->Name(), u"ZDFneo"_s);
+        QCOMPARE(SelectedName(), u"arte"_s);
     }
 
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
