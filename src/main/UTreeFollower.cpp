@@ -43,8 +43,11 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
         // Some commands refresh the panes only after their change has ended, and one of them
         // clears the selection then: the moved channels are shown once all that is done.
         const TChannel* channel = FDocument.Tree().ChannelAt(row);
-        QTimer::singleShot(0, this,
-                           [this, row, count, channel] { ShowMoved(row, count, channel); });
+        ++FMovesToShow;
+        QTimer::singleShot(0, this, [this, row, count, channel] {
+            --FMovesToShow;
+            ShowMoved(row, count, channel);
+        });
     });
     connect(&FDocument, &TChannelDocument::LoadingStarted, this, [this] { FLoading = true; });
     connect(&FDocument, &TChannelDocument::LoadingFinished, this, [this] { FLoading = false; });
@@ -63,12 +66,15 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
 
 void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
     TChannelTreeModel& tree = FDocument.Tree();
-    // The list may have changed again before this ran; the channel is only compared.
-    if (row >= tree.TopCount() || tree.ChannelAt(row) != channel)
+    // The list may have changed again before this ran; the channel is only compared. The
+    // selection stays where it was when the moved channels cannot be shown.
+    const QModelIndex shown = row < tree.TopCount() && tree.ChannelAt(row) == channel
+                                  ? FTree.ViewIndexOf(tree.NodeIndex(row))
+                                  : QModelIndex();
+    if (!shown.isValid()) {
+        FollowSelection();
         return;
-    const QModelIndex shown = FTree.ViewIndexOf(tree.NodeIndex(row));
-    if (!shown.isValid())
-        return;
+    }
     const QModelIndex node = tree.NodeIndex(row);
     FDocument.MainTree().Select(node);
     // The last of them into view, then the first: the whole block where it fits, else its
@@ -97,7 +103,9 @@ void TTreeFollower::TreeSelectionChanged(const QModelIndex& current) {
 }
 
 void TTreeFollower::FollowSelection() {
-    if (!FLoading)
+    // Moved channels still to be shown take the selection and the pane with them; looking up
+    // the channel selected before would cost a second walk of the structure.
+    if (!FLoading && FMovesToShow == 0)
         TreeSelectionChanged(FDocument.MainTree().SelectedNode());
 }
 

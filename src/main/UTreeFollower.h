@@ -61,4 +61,6 @@ private:
     // A selection this class makes in one view must not come back from the other.
     bool FFollowing = false;
     bool FLoading = false;
+    // Moves signalled whose channels are not shown yet.
+    int FMovesToShow = 0;
 };
