@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,7 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
         // clears the selection then: the moved channels are shown once all that is done.
         const TChannel* channel = FDocument.Tree().ChannelAt(row);
         ++FMovesToShow;
+        FFollowQueued = false;
         QTimer::singleShot(0, this, [this, row, count, channel] {
             --FMovesToShow;
             ShowMoved(row, count, channel);
@@ -72,7 +74,7 @@ void TTreeFollower::ShowMoved(int row, int count, const TChannel* channel) {
                                   ? FTree.ViewIndexOf(tree.NodeIndex(row))
                                   : QModelIndex();
     if (!shown.isValid()) {
-        FollowSelection();
+        FollowSelectedNode();
         return;
     }
     const QModelIndex node = tree.NodeIndex(row);
@@ -103,10 +105,21 @@ void TTreeFollower::TreeSelectionChanged(const QModelIndex& current) {
 }
 
 void TTreeFollower::FollowSelection() {
-    // Moved channels still to be shown take the selection and the pane with them; looking up
-    // the channel selected before would cost a second walk of the structure.
-    if (!FLoading && FMovesToShow == 0)
-        TreeSelectionChanged(FDocument.MainTree().SelectedNode());
+    // A command's moved channels take the selection and the pane with them, and their move is
+    // signalled when the command's change ends, which may come after this: the pane follows
+    // once the command is done, unless a move came. One channel looked up after a change walks
+    // the structure; a second one builds the whole table.
+    if (FLoading || FMovesToShow > 0 || FFollowQueued)
+        return;
+    FFollowQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(FFollowQueued, false))
+            FollowSelectedNode();
+    });
+}
+
+void TTreeFollower::FollowSelectedNode() {
+    TreeSelectionChanged(FDocument.MainTree().SelectedNode());
 }
 
 void TTreeFollower::StructureSelectionChanged(const QModelIndex& current) {

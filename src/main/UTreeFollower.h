@@ -36,6 +36,7 @@ public:
 private:
     void ShowMoved(int row, int count, const TChannel* channel);
     void TreeSelectionChanged(const QModelIndex& current);
+    void FollowSelectedNode();
     void StructureSelectionChanged(const QModelIndex& current);
     void BuildStructureTable();
     // Where the channel stands in the structure (as the table keeps it), or -1.
@@ -63,4 +64,6 @@ private:
     bool FLoading = false;
     // Moves signalled whose channels are not shown yet.
     int FMovesToShow = 0;
+    // The pane follows the selection once the command that changed the list is done.
+    bool FFollowQueued = false;
 };

@@ -272,6 +272,7 @@ private Q_SLOTS:
         QTest::newRow("undo") << u"undo"_s;
         QTest::newRow("redo") << u"redo"_s;
         QTest::newRow("name edited") << u"name"_s;
+        QTest::newRow("channels moved where the filter hides them") << u"hidden move"_s;
     }
     void structurePaneStaysOnTheSelectedChannelAfterAChange() {
         QFETCH(QString, change);
@@ -299,6 +300,11 @@ private Q_SLOTS:
         } else if (change == u"redo") {
             QTest::keyClick(F->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
             QCOMPARE(RowOf(u"Ch000"_s), 399);
+        } else if (change == u"hidden move") {
+            F.Child<QLineEdit>("edtFilter")->setText(u"Ch35"_s);
+            TickNames({u"Ch000"_s});
+            QVERIFY(Trigger(u"actMoveCheckedToTop"_s));
+            QCOMPARE(RowOf(u"Ch000"_s), 0);
         } else {
             const auto modal = WhenModal([](QWidget* w) {
                 Child<QLineEdit>(w, "edtName")->setText(u"Renamed"_s);
@@ -309,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(selected->Name(), u"Renamed"_s);
         }
         QCOMPARE(F.MainTree().SelectedChannel(), selected);
-        QCOMPARE(paneChannel(), quintptr(selected));
+        QTRY_COMPARE(paneChannel(), quintptr(selected));
         const QRect shown = StructureView()->visualRect(StructureView()->currentIndex());
         QVERIFY(StructureView()->viewport()->rect().contains(shown));
     }
