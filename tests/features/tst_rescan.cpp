@@ -9,6 +9,7 @@
 #include "document/UComparison.h"
 #include "main/UMain.h"
 #include "main/URescanCommands.h"
+#include "restore/URestore.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
@@ -310,12 +311,33 @@ private Q_SLOTS:
 
     // Channels that come in after the comparison are compared as they come: one the
     // reference lacks is new, one it holds (and the list lacked) is paired with it.
+    void channelsThatComeInLaterAreCompared_data() {
+        QTest::addColumn<bool>("restored"); // else appended from a file
+        QTest::newRow("appended") << false;
+        QTest::newRow("restored, deleted before the comparison") << true;
+    }
     void channelsThatComeInLaterAreCompared() {
+        QFETCH(bool, restored);
+        const QList<TChannelRec> coming = {Sat(u"C"_s, 3).VideoPID(33), Sat(u"Z"_s, 30)};
+        if (restored) // the list's deleted channels
+            QVERIFY(WriteChannelFile(F.Path(u"work.Odel"_s), coming));
         CompareAfterScan();
-        const QString appended = F.Path(u"appended.dat"_s);
-        QVERIFY(WriteChannelFile(appended, {Sat(u"C"_s, 3).VideoPID(33), Sat(u"Z"_s, 30)}));
-        TDialogSeam::AddFileName(appended);
-        QVERIFY(F.Trigger(u"actAppendChecked"_s, {.UpdateActionsFirst = true}));
+        if (restored) {
+            const auto modal = WhenModal([](QWidget* w) {
+                auto* window = qobject_cast<TfrmRestore*>(w);
+                QVERIFY(window);
+                window->Model().CheckAll();
+                window->tiEnabledTimer();
+                QVERIFY(::Trigger(window, u"actRestore"_s));
+            });
+            QVERIFY(F.Trigger(u"actRestoreDeleted"_s, {.UpdateActionsFirst = true}));
+            QVERIFY(modal->Ran());
+        } else {
+            const QString appended = F.Path(u"appended.dat"_s);
+            QVERIFY(WriteChannelFile(appended, coming));
+            TDialogSeam::AddFileName(appended);
+            QVERIFY(F.Trigger(u"actAppendChecked"_s, {.UpdateActionsFirst = true}));
+        }
         QCOMPARE(Names(), u"F D New One A+A Bee H HD News New Two C Z"_s);
         QCOMPARE(Marks(), u"-|Changed|New|-|Renamed|Changed, Renamed|-|New|-|New"_s);
         const QString after = u"Compared with before-scan.dat: New 3, changed 2, renamed 2, "
