@@ -1,5 +1,9 @@
 #pragma once
 
+#include "channels/UChannel.h"
+#include "channels/UChannelUtils.h"
+#include "platform/UCodePages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringEncoder>
@@ -118,4 +122,29 @@ public:
 private:
     QStringEncoder FEncoder{QStringEncoder::Utf8};
     QByteArray FBytes;
+};
+
+// Names, categories and roots as UTF-8 for a file. Plain ASCII ones, most of them, go over as
+// their stored bytes where the names' code page reads ASCII as itself, which is asked once, not
+// for each of a hundred thousand names; the others are decoded and encoded into a buffer of
+// this object's. What Of returns lasts until its next call, and as long as the name given.
+class TNameUtf8 {
+public:
+    QByteArrayView Of(const TStoredName& name) {
+        if (FAsciiIsText && IsAscii(name.Bytes()))
+            return name.Bytes();
+        return FBuffer.Encode(name.Text());
+    }
+
+private:
+    static bool IsAscii(QByteArrayView bytes) {
+        // Every byte or-ed together: without an early exit the compiler takes many at a time.
+        quint8 all = 0;
+        for (const char b : bytes)
+            all |= quint8(b);
+        return all < 0x80;
+    }
+
+    const bool FAsciiIsText = CodePageReadsAsciiAsItself(NameCodePage());
+    TUtf8Buffer FBuffer;
 };

@@ -6,8 +6,6 @@
 #include "document/UByteWriter.h"
 #include "document/UChannelTreeModel.h"
 
-#include "platform/UCodePages.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -62,11 +60,19 @@ constexpr std::array<QLatin1StringView, 4> PolarisationTexts = {
     QLatin1StringView("circular right"),
 };
 
+// The bytes for which a field needs quotes.
+constexpr std::array<bool, 256> QuotedBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (const char ch : {',', '"', '\r', '\n'})
+        bytes[quint8(ch)] = true;
+    return bytes;
+}();
+
 bool NeedsQuotes(QByteArrayView field) {
-    // No early exit: the compiler then tests many bytes at a time.
+    // Looked up, with no early exit: a name is read in a few instructions a byte.
     bool needs = false;
     for (const char ch : field)
-        needs |= (ch == ',') | (ch == '"') | (ch == '\r') | (ch == '\n');
+        needs |= QuotedBytes[quint8(ch)];
     return needs;
 }
 
@@ -160,7 +166,21 @@ private:
             *FAt++ = ',';
         FFirst = false;
     }
-    void PutNumber(quint32 value) { FAt = std::to_chars(FAt, FAt + 10, value).ptr; }
+    // Written here rather than by std::to_chars, whose call for each of a million short
+    // numbers cost more than their digits.
+    void PutNumber(quint32 value) {
+        static constexpr std::array<quint32, 9> Powers = {
+            10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        size_t digits = 1;
+        while (digits <= Powers.size() && value >= Powers[digits - 1])
+            ++digits;
+        FAt += digits;
+        char* at = FAt;
+        do {
+            *--at = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+    }
 
     char* FAt;
     bool FFirst = true;
@@ -220,9 +240,7 @@ constexpr qsizetype FixedRowRoom = 256;
 // Writes the rows into the pieces a writer hands on.
 class TCsvWriter {
 public:
-    TCsvWriter(TByteSink sink, qsizetype pieceSize)
-        : FOut(std::move(sink), pieceSize),
-          FAsciiNamesAreText(CodePageReadsAsciiAsItself(NameCodePage())) {}
+    TCsvWriter(TByteSink sink, qsizetype pieceSize) : FOut(std::move(sink), pieceSize) {}
 
     void Header() {
         FOut.Put("\xEF\xBB\xBF");
@@ -241,9 +259,9 @@ public:
         const TStoredName storedName(c, nfName);
         const TStoredName storedCategory(c, nfCategory);
         const TStoredName storedRoot(c, nfRoot);
-        const QByteArrayView name = Utf8(storedName, FName);
-        const QByteArrayView category = Utf8(storedCategory, FCategory);
-        const QByteArrayView root = Utf8(storedRoot, FRoot);
+        const QByteArrayView name = FName.Of(storedName);
+        const QByteArrayView category = FCategory.Of(storedCategory);
+        const QByteArrayView root = FRoot.Of(storedRoot);
         const QByteArrayView language = LanguageField(c);
         TRowCursor row(FOut.Room(FixedRowRoom + FieldRoom(name.size()) +
                                  FieldRoom(category.size()) + FieldRoom(root.size()) +
@@ -279,19 +297,6 @@ public:
     void Finish() { FOut.Finish(); }
 
 private:
-    static bool IsAscii(QByteArrayView bytes) {
-        quint8 all = 0;
-        for (const char b : bytes)
-            all |= quint8(b);
-        return all < 0x80;
-    }
-    // A name, category or root as UTF-8; most are plain ASCII and go over as their stored
-    // bytes, the others into the buffer given.
-    QByteArrayView Utf8(const TStoredName& stored, TUtf8Buffer& buffer) {
-        if (FAsciiNamesAreText && IsAscii(stored.Bytes()))
-            return stored.Bytes();
-        return buffer.Encode(stored.Text());
-    }
     // The language field, quoted as it must be. The codes of a list are few: each is decoded
     // from the system code page once, and most rows have the code of the row before.
     QByteArrayView LanguageField(const TChannel& c) {
@@ -314,10 +319,9 @@ private:
     }
 
     TByteWriter FOut;
-    const bool FAsciiNamesAreText;
-    TUtf8Buffer FName;
-    TUtf8Buffer FCategory;
-    TUtf8Buffer FRoot;
+    TNameUtf8 FName;
+    TNameUtf8 FCategory;
+    TNameUtf8 FRoot;
     QHash<quint32, QByteArray> FLanguageFields;
     quint32 FLastLanguage = 0;
     QByteArray FLastLanguageField;

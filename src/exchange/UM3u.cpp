@@ -389,8 +389,8 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
     // the memory of a text converted at the end, and no second pass over it.
     TByteWriter out(std::move(sink), pieceSize);
     out.Put("#EXTM3U\r\n");
-    TUtf8Buffer nameUtf8;
-    TUtf8Buffer categoryUtf8;
+    TNameUtf8 nameUtf8;
+    TNameUtf8 categoryUtf8;
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
@@ -403,8 +403,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out.PassOnWhenFull();
         const qsizetype entry = out.Mark();
         const TStoredName name(c, nfName);
-        const QByteArrayView nameBytes =
-            name.IsAsciiText() ? name.Bytes() : nameUtf8.Encode(name.Text());
+        const QByteArrayView nameBytes = nameUtf8.Of(name);
         const TStoredName category(c, nfCategory);
         out.Put("#EXTINF:-1 tvg-id=\"");
         out.PutNumber(c.NID());
@@ -415,9 +414,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out.Put("\" tvg-name=\"");
         PutName(out, nameBytes, true);
         out.Put("\" group-title=\"");
-        PutName(out,
-                category.IsAsciiText() ? category.Bytes() : categoryUtf8.Encode(category.Text()),
-                true);
+        PutName(out, categoryUtf8.Of(category), true);
         out.Put('"');
         if (!c.IsVideo())
             out.Put(" radio=\"true\"");
