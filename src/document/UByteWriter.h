@@ -1,35 +1,59 @@
 #pragma once
 
+#include "channels/UChannel.h"
+#include "channels/UChannelUtils.h"
+#include "platform/UCodePages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <limits>
+#include <memory>
 
-// Writes bytes at the end of an array through a cursor. The writers of whole lists (CSV,
-// playlists) put millions of small pieces into one file's bytes, and growing the array for
-// each piece, as QByteArray's resize and append do, cost more than the rest of their work.
-// The array grows by half at least when it runs out of room, and is cut to the bytes written
-// when the writer goes. Bytes put must not lie inside the array: growing it moves them.
+// Where a writer's bytes go, a piece at a time: a file being written, or an array.
+using TByteSink = std::function<void(QByteArrayView piece)>;
+
+// Writes bytes through a cursor into a buffer of its own and hands them on to a sink in
+// pieces. The writers of whole lists (CSV, playlists) put millions of small pieces into a file
+// of many megabytes: appending each to a growing array cost more than the rest of their work,
+// and building the whole file in fresh memory before writing it cost as much again. The buffer
+// is reused from piece to piece; it grows only for an item longer than what is left of it.
+//
+// The writer's user says where a piece may end (PassOnWhenFull, between rows), so that an item
+// is never cut: marks and Truncate stay valid within one item. Finish hands on the rest.
 class TByteWriter {
 public:
-    explicit TByteWriter(QByteArray& out) : FOut(out), FAt(out.size()) {}
-    ~TByteWriter() { FOut.resize(FAt); }
+    static constexpr qsizetype DefaultPieceSize = 256 * 1024;
+    // The piece size of a writer that hands all its bytes on in one piece when it finishes.
+    static constexpr qsizetype Whole = std::numeric_limits<qsizetype>::max();
+
+    explicit TByteWriter(TByteSink sink, qsizetype pieceSize = DefaultPieceSize)
+        : FSink(std::move(sink)), FPieceSize(pieceSize) {
+        // Room for a piece and the item that ends it; a whole file's buffer grows from there.
+        Reserve(std::min(pieceSize, DefaultPieceSize) / 4 * 5);
+    }
     TByteWriter(const TByteWriter&) = delete;
     TByteWriter& operator=(const TByteWriter&) = delete;
 
     // Room for count more bytes at the cursor, to be written directly; Advance then moves the
     // cursor to the end of what was written there.
     char* Room(qsizetype count) {
-        if (FOut.size() - FAt < count)
-            FOut.resize(std::max(FAt + count, FOut.size() + FOut.size() / 2));
-        return FOut.data() + FAt;
+        if (FEnd - FAt < count)
+            Reserve(FAt - FBuffer.get() + count);
+        return FAt;
     }
-    void Advance(const char* end) { FAt = end - FOut.constData(); }
+    void Advance(char* end) { FAt = end; }
 
     void Put(QByteArrayView bytes) {
         Advance(std::copy(bytes.begin(), bytes.end(), Room(bytes.size())));
+    }
+    // A word written in the code: its length is known without counting.
+    template <std::size_t N> void Put(const char (&word)[N]) {
+        Put(QByteArrayView(word, qsizetype(N) - 1));
     }
     void Put(char byte) {
         *Room(1) = byte;
@@ -40,19 +64,50 @@ public:
         Advance(std::to_chars(at, at + 24, value).ptr);
     }
 
-    // How many bytes the array holds up to the cursor; Truncate drops what came after.
-    qsizetype Size() const { return FAt; }
-    void Truncate(qsizetype size) { FAt = std::min(FAt, size); }
-    // The bytes written from position from on.
-    QByteArrayView WrittenSince(qsizetype from) const {
-        return QByteArrayView(FOut.constData() + from, FAt - from);
+    // Where the cursor stands; Truncate drops what was written after such a mark. Marks hold
+    // until the next piece is handed on.
+    qsizetype Mark() const { return FAt - FBuffer.get(); }
+    void Truncate(qsizetype mark) { FAt = std::min(FAt, FBuffer.get() + mark); }
+
+    // A point where a piece may end: once the buffer holds a piece's worth, it goes to the sink
+    // and the buffer starts over.
+    void PassOnWhenFull() {
+        if (Mark() >= FPieceSize)
+            PassOn();
+    }
+    // Hands on what is left; the writer may be used on after it.
+    void Finish() {
+        if (Mark() > 0)
+            PassOn();
     }
 
 private:
-    QByteArray& FOut;
-    // Where the next byte goes; the array's bytes from here on are room, not yet written.
-    qsizetype FAt;
+    void PassOn() {
+        FSink(QByteArrayView(FBuffer.get(), Mark()));
+        FAt = FBuffer.get();
+    }
+    void Reserve(qsizetype size) {
+        const qsizetype used = FBuffer ? Mark() : 0;
+        size = std::max<qsizetype>(size, 2 * (FEnd - FBuffer.get()));
+        auto buffer = std::make_unique_for_overwrite<char[]>(size_t(size));
+        std::copy_n(FBuffer.get(), used, buffer.get());
+        FBuffer = std::move(buffer);
+        FAt = FBuffer.get() + used;
+        FEnd = FBuffer.get() + size;
+    }
+
+    TByteSink FSink;
+    qsizetype FPieceSize;
+    std::unique_ptr<char[]> FBuffer;
+    // Where the next byte goes, and the end of the buffer.
+    char* FAt = nullptr;
+    char* FEnd = nullptr;
 };
+
+// A sink that gathers every piece into one array, for callers that want the bytes whole.
+inline TByteSink AppendTo(QByteArray& out) {
+    return [&out](QByteArrayView piece) { out.append(piece); };
+}
 
 // Text as UTF-8 in a buffer of its own that the next call overwrites: names beyond ASCII go
 // into a file's bytes without a new string for each.
@@ -67,4 +122,29 @@ public:
 private:
     QStringEncoder FEncoder{QStringEncoder::Utf8};
     QByteArray FBytes;
+};
+
+// Names, categories and roots as UTF-8 for a file. Plain ASCII ones, most of them, go over as
+// their stored bytes where the names' code page reads ASCII as itself, which is asked once, not
+// for each of a hundred thousand names; the others are decoded and encoded into a buffer of
+// this object's. What Of returns lasts until its next call, and as long as the name given.
+class TNameUtf8 {
+public:
+    QByteArrayView Of(const TStoredName& name) {
+        if (FAsciiIsText && IsAscii(name.Bytes()))
+            return name.Bytes();
+        return FBuffer.Encode(name.Text());
+    }
+
+private:
+    static bool IsAscii(QByteArrayView bytes) {
+        // Every byte or-ed together: without an early exit the compiler takes many at a time.
+        quint8 all = 0;
+        for (const char b : bytes)
+            all |= quint8(b);
+        return all < 0x80;
+    }
+
+    const bool FAsciiIsText = CodePageReadsAsciiAsItself(NameCodePage());
+    TUtf8Buffer FBuffer;
 };

@@ -714,7 +714,10 @@ void TChannelDocument::CommandExport() {
         path += QStringLiteral(".csv");
     if (!MayOverwrite(path))
         return;
-    WriteFileAtomically(path, CsvExport::ChannelsAsCsv(*FTree, checkedOnly));
+    TStagedFileWriter file(path);
+    CsvExport::WriteChannelsAsCsv(*FTree, checkedOnly,
+                                  [&file](QByteArrayView piece) { file.Write(piece); });
+    file.Finish().Commit();
     if (Settings().DoInfoFileSaved)
         FPrompt->ShowInfoMessage(path + QStringLiteral("\r\n") +
                                  ExportedText(checkedOnly ? checked : FTree->TopCount()));

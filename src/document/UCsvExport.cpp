@@ -6,13 +6,10 @@
 #include "document/UByteWriter.h"
 #include "document/UChannelTreeModel.h"
 
-#include "platform/UCodePages.h"
-
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -62,11 +59,20 @@ constexpr std::array<QLatin1StringView, 4> PolarisationTexts = {
     QLatin1StringView("circular right"),
 };
 
+// The bytes for which a field needs quotes.
+constexpr std::array<bool, 256> QuotedBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (const char ch : {',', '"', '\r', '\n'})
+        bytes[quint8(ch)] = true;
+    return bytes;
+}();
+
 bool NeedsQuotes(QByteArrayView field) {
+    // Looked up, with no early exit: a name is read in a few instructions a byte.
+    bool needs = false;
     for (const char ch : field)
-        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n')
-            return true;
-    return false;
+        needs |= QuotedBytes[quint8(ch)];
+    return needs;
 }
 
 bool LooksLikeFormula(QByteArrayView text) {
@@ -77,106 +83,109 @@ bool LooksLikeFormula(QByteArrayView text) {
            first == '\r';
 }
 
-// Writes the rows straight into the file's bytes, every field as UTF-8 bytes: a row built as
-// a list of small strings cost an export of 100,000 channels a quarter of a second in
-// allocations. UTF-8 keeps the characters that quoting looks for as the ASCII bytes they are,
-// and no other character has such a byte, so the rules read the same on the bytes.
-class TRowWriter {
-public:
-    explicit TRowWriter(QByteArray& out)
-        : FOut(out), FAsciiNamesAreText(CodePageReadsAsciiAsItself(NameCodePage())) {}
+// How many bytes a text field of that many UTF-8 bytes takes at most: quotes around, an
+// apostrophe, and each quote doubled.
+constexpr qsizetype FieldRoom(qsizetype utf8Size) {
+    return 2 * utf8Size + 3;
+}
 
-    // A field as Field() describes it, from its UTF-8 bytes.
+// Writes a row's fields, every field as UTF-8 bytes, through a cursor into room reserved for
+// the whole row: a row built as a list of small strings cost an export of 100,000 channels a
+// quarter of a second in allocations, and a check of the room for each of its eighteen fields
+// still cost as much as writing them. UTF-8 keeps the characters that quoting looks for as the
+// ASCII bytes they are, and no other character has such a byte, so the rules read the same on
+// the bytes.
+class TRowCursor {
+public:
+    explicit TRowCursor(char* at) : FAt(at) {}
+    char* End() const { return FAt; }
+
+    // A field as Field() describes it; it takes FieldRoom(utf8.size()) bytes at most.
     void Text(QByteArrayView utf8, bool isText = true) {
         Next();
-        // Quotes around, an apostrophe, and each quote doubled.
-        char* at = FOut.Room(2 * utf8.size() + 3);
         const bool quoted = NeedsQuotes(utf8);
         if (quoted)
-            *at++ = '"';
+            *FAt++ = '"';
         if (isText && LooksLikeFormula(utf8))
-            *at++ = '\'';
+            *FAt++ = '\'';
         if (!quoted) {
-            at = std::copy(utf8.begin(), utf8.end(), at);
+            FAt = std::copy(utf8.begin(), utf8.end(), FAt);
         } else {
             for (const char ch : utf8) {
-                *at++ = ch;
+                *FAt++ = ch;
                 if (ch == '"')
-                    *at++ = '"';
+                    *FAt++ = '"';
             }
-            *at++ = '"';
+            *FAt++ = '"';
         }
-        FOut.Advance(at);
     }
     void Text(QLatin1StringView ascii) { Text(QByteArrayView(ascii.data(), ascii.size())); }
-    // A name, category or root; most are plain ASCII and go over as their stored bytes.
-    void Name(const TStoredName& name) {
-        if (FAsciiNamesAreText && IsAscii(name.Bytes()))
-            Text(name.Bytes());
-        else
-            Text(Utf8(name.Text()));
-    }
     // A field that needs no quoting: numbers and fixed words.
     void Plain(QByteArrayView text) {
         Next();
-        FOut.Put(text);
+        FAt = std::copy(text.begin(), text.end(), FAt);
     }
-    void Number(qint64 value) {
+    void Number(quint32 value) {
         Next();
-        FOut.PutNumber(value);
+        PutNumber(value);
     }
     // Tenths as a number with one decimal, a point whatever the user's locale.
-    void Tenths(int tenths) {
+    void Tenths(quint32 tenths) {
         Next();
-        FOut.PutNumber(tenths / 10);
-        FOut.Put('.');
-        FOut.PutNumber(tenths % 10);
+        PutNumber(tenths / 10);
+        *FAt++ = '.';
+        PutNumber(tenths % 10);
     }
     // An IPv4 address in dotted decimal.
     void Address(quint32 ip) {
         Next();
         for (int shift = 24; shift >= 0; shift -= 8) {
-            FOut.PutNumber((ip >> shift) & 0xFF);
+            PutNumber((ip >> shift) & 0xFF);
             if (shift > 0)
-                FOut.Put('.');
+                *FAt++ = '.';
         }
     }
     // The audio PIDs of a channel and its tracks, one field.
     void AudioPids(const TChannel& main, const std::vector<TChannel*>& tracks) {
         Next();
-        FOut.PutNumber(main.Rec.TunerData.Audio_PID);
+        PutNumber(main.Rec.TunerData.Audio_PID);
         for (const TChannel* track : tracks) {
-            FOut.Put(' ');
-            FOut.PutNumber(track->Rec.TunerData.Audio_PID);
+            *FAt++ = ' ';
+            PutNumber(track->Rec.TunerData.Audio_PID);
         }
     }
     void EndRow() {
-        FOut.Put("\r\n");
-        FFirst = true;
+        *FAt++ = '\r';
+        *FAt++ = '\n';
     }
-    // The text in UTF-8, in a buffer of the writer's that the next call overwrites.
-    QByteArrayView Utf8(QStringView text) { return FUtf8.Encode(text); }
 
 private:
-    static bool IsAscii(QByteArrayView bytes) {
-        quint8 all = 0;
-        for (const char b : bytes)
-            all |= quint8(b);
-        return all < 0x80;
-    }
     void Next() {
         if (!FFirst)
-            FOut.Put(',');
+            *FAt++ = ',';
         FFirst = false;
     }
+    // Written here rather than by std::to_chars, whose call for each of a million short
+    // numbers cost more than their digits.
+    void PutNumber(quint32 value) {
+        static constexpr std::array<quint32, 9> Powers = {
+            10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        size_t digits = 1;
+        while (digits <= Powers.size() && value >= Powers[digits - 1])
+            ++digits;
+        FAt += digits;
+        char* at = FAt;
+        do {
+            *--at = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+    }
 
-    TByteWriter FOut;
+    char* FAt;
     bool FFirst = true;
-    const bool FAsciiNamesAreText;
-    TUtf8Buffer FUtf8;
 };
 
-void WriteTuner(TRowWriter& row, const TChannel& c) {
+void WriteTuner(TRowCursor& row, const TChannel& c) {
     const QLatin1StringView tuner = CodeText(TunerTexts, c.Tuner());
     if (!c.Modulation2()) {
         row.Text(tuner);
@@ -190,7 +199,7 @@ void WriteTuner(TRowWriter& row, const TChannel& c) {
     row.Text(QByteArrayView(text.data(), length + 1));
 }
 
-void WritePolarity(TRowWriter& row, const TChannel& c) {
+void WritePolarity(TRowCursor& row, const TChannel& c) {
     const quint8 polarity = c.Rec.TunerData.Polarity;
     switch (c.Tuner()) {
     case ttCable:
@@ -211,7 +220,7 @@ void WritePolarity(TRowWriter& row, const TChannel& c) {
     }
 }
 
-void WriteOrbital(TRowWriter& row, const TChannel& c) {
+void WriteOrbital(TRowCursor& row, const TChannel& c) {
     const quint16 position = c.Rec.TunerData.OrbitalPos;
     if (c.Tuner() != ttSatellite)
         row.Number(position);
@@ -222,75 +231,127 @@ void WriteOrbital(TRowWriter& row, const TChannel& c) {
         row.Tenths(position);
 }
 
-// The language codes of a list are few: each is decoded from the system code page once.
-class TLanguages {
+// What a row's fields take at most, less its three names, its language and its tracks' PIDs:
+// the longest tuner text quoted (28), an address (15), the polarisation (16), eleven numbers
+// of ten digits at most, the fixed words, the commas and the line end come to less than 256.
+constexpr qsizetype FixedRowRoom = 256;
+
+// Writes the rows into the pieces a writer hands on.
+class TCsvWriter {
 public:
-    QByteArrayView Of(const TChannel& c, TRowWriter& row) {
-        quint32 code = 0;
-        std::memcpy(&code, c.Rec.TunerData.Language, sizeof c.Rec.TunerData.Language);
-        auto it = FUtf8.constFind(code);
-        if (it == FUtf8.cend())
-            it = FUtf8.insert(code, row.Utf8(c.Language()).toByteArray());
-        return it.value();
+    TCsvWriter(TByteSink sink, qsizetype pieceSize) : FOut(std::move(sink), pieceSize) {}
+
+    void Header() {
+        FOut.Put("\xEF\xBB\xBF");
+        char* at = FOut.Room(512);
+        TRowCursor row(at);
+        for (QLatin1StringView name : HeaderNames)
+            row.Plain(QByteArrayView(name.data(), name.size()));
+        row.EndRow();
+        FOut.Advance(row.End());
     }
 
-private:
-    QHash<quint32, QByteArray> FUtf8;
-};
+    void Row(const TChannelTreeModel& tree, int no) {
+        const TChannel& c = *tree.ChannelAt(no);
+        const std::vector<TChannel*>& tracks = tree.SubChannelsAt(no);
+        // The texts first, so that the room of the whole row is known.
+        const TStoredName storedName(c, nfName);
+        const TStoredName storedCategory(c, nfCategory);
+        const TStoredName storedRoot(c, nfRoot);
+        const QByteArrayView name = FName.Of(storedName);
+        const QByteArrayView category = FCategory.Of(storedCategory);
+        const QByteArrayView root = FRoot.Of(storedRoot);
+        const QByteArrayView language = LanguageField(c);
+        TRowCursor row(FOut.Room(FixedRowRoom + FieldRoom(name.size()) +
+                                 FieldRoom(category.size()) + FieldRoom(root.size()) +
+                                 language.size() + 6 * qsizetype(tracks.size())));
+        row.Number(quint32(no));
+        row.Text(name);
+        row.Text(category);
+        row.Text(root);
+        WriteTuner(row, c);
+        if (c.Tuner() == ttIPTV)
+            row.Address(c.IPInt());
+        else
+            row.Number(c.Rec.TunerData.Frequency);
+        row.Number(c.Rec.TunerData.Symbolrate);
+        WritePolarity(row, c);
+        WriteOrbital(row, c);
+        row.Number(c.NID());
+        row.Number(c.TID());
+        row.Number(c.SID());
+        row.AudioPids(c, tracks);
+        row.Number(c.Rec.TunerData.Video_PID);
+        row.Plain(c.IsEncrypted() ? "Yes" : "No");
+        row.Plain(c.IsVideo() ? "TV" : "Radio");
+        const quint8 group = c.Group();
+        const char groupLetter = group < 8 ? char('A' + group) : 'X';
+        row.Plain(QByteArrayView(&groupLetter, 1));
+        row.Plain(language);
+        row.EndRow();
+        FOut.Advance(row.End());
+        FOut.PassOnWhenFull();
+    }
 
-void WriteRow(TRowWriter& row, TLanguages& languages, const TChannelTreeModel& tree, int no) {
-    const TChannel& c = *tree.ChannelAt(no);
-    row.Number(no);
-    row.Name(TStoredName(c, nfName));
-    row.Name(TStoredName(c, nfCategory));
-    row.Name(TStoredName(c, nfRoot));
-    WriteTuner(row, c);
-    if (c.Tuner() == ttIPTV)
-        row.Address(c.IPInt());
-    else
-        row.Number(c.Rec.TunerData.Frequency);
-    row.Number(c.Rec.TunerData.Symbolrate);
-    WritePolarity(row, c);
-    WriteOrbital(row, c);
-    row.Number(c.NID());
-    row.Number(c.TID());
-    row.Number(c.SID());
-    row.AudioPids(c, tree.SubChannelsAt(no));
-    row.Number(c.Rec.TunerData.Video_PID);
-    row.Plain(c.IsEncrypted() ? "Yes" : "No");
-    row.Plain(c.IsVideo() ? "TV" : "Radio");
-    const quint8 group = c.Group();
-    const char groupLetter = group < 8 ? char('A' + group) : 'X';
-    row.Plain(QByteArrayView(&groupLetter, 1));
-    row.Text(languages.Of(c, row));
-    row.EndRow();
-}
+    void Finish() { FOut.Finish(); }
+
+private:
+    // The language field, quoted as it must be. The codes of a list are few: each is decoded
+    // from the system code page once, and most rows have the code of the row before.
+    QByteArrayView LanguageField(const TChannel& c) {
+        quint32 code = 0;
+        std::memcpy(&code, c.Rec.TunerData.Language, sizeof c.Rec.TunerData.Language);
+        if (code != FLastLanguage || FLastLanguageField.isNull()) {
+            auto it = FLanguageFields.constFind(code);
+            if (it == FLanguageFields.cend()) {
+                const QByteArray utf8 = c.Language().toUtf8();
+                QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
+                TRowCursor cursor(field.data());
+                cursor.Text(utf8);
+                field.truncate(cursor.End() - field.constData());
+                it = FLanguageFields.insert(code, field);
+            }
+            FLastLanguage = code;
+            FLastLanguageField = it.value();
+        }
+        return FLastLanguageField;
+    }
+
+    TByteWriter FOut;
+    TNameUtf8 FName;
+    TNameUtf8 FCategory;
+    TNameUtf8 FRoot;
+    QHash<quint32, QByteArray> FLanguageFields;
+    quint32 FLastLanguage = 0;
+    QByteArray FLastLanguageField;
+};
 
 } // namespace
 
 QString Field(const QString& text, bool isText) {
-    QByteArray field;
-    {
-        TRowWriter row(field);
-        row.Text(text.toUtf8(), isText);
-    }
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
+    TRowCursor cursor(field.data());
+    cursor.Text(utf8, isText);
+    field.truncate(cursor.End() - field.constData());
     return QString::fromUtf8(field);
 }
 
+void WriteChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly, TByteSink sink,
+                        qsizetype pieceSize) {
+    TCsvWriter writer(std::move(sink), pieceSize);
+    writer.Header();
+    for (int no = 0; no < tree.TopCount(); ++no)
+        if (!checkedOnly || tree.IsNodeChecked(no))
+            writer.Row(tree, no);
+    writer.Finish();
+}
+
 QByteArray ChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly) {
-    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
+    QByteArray out;
     // About a hundred bytes a row: one allocation for most lists.
     out.reserve(128 * (qsizetype(tree.TopCount()) + 1));
-    {
-        TRowWriter row(out);
-        for (QLatin1StringView name : HeaderNames)
-            row.Plain(QByteArrayView(name.data(), name.size()));
-        row.EndRow();
-        TLanguages languages;
-        for (int no = 0; no < tree.TopCount(); ++no)
-            if (!checkedOnly || tree.IsNodeChecked(no))
-                WriteRow(row, languages, tree, no);
-    }
+    WriteChannelsAsCsv(tree, checkedOnly, AppendTo(out), TByteWriter::Whole);
     return out;
 }
 

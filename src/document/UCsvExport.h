@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/UByteWriter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,7 +14,12 @@ class TChannelTreeModel;
 // tracks add their PIDs to its row.
 namespace CsvExport {
 
-// Every row, or only those of ticked main channels.
+// Every row, or only those of ticked main channels, handed to the sink in pieces of about
+// pieceSize bytes as they are written: a file of a long list is written as it is made, not
+// built whole in memory first.
+void WriteChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly, TByteSink sink,
+                        qsizetype pieceSize = TByteWriter::DefaultPieceSize);
+// The same bytes whole, made in one piece.
 QByteArray ChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly);
 
 // One field as it stands in a row: quoted when it must be. A text that a spreadsheet would

@@ -89,9 +89,11 @@ void TExchangeCommands::ExportM3u() {
         AskTarget(tr("Export M3U"), tr("M3U playlist (*.m3u)"), QStringLiteral("m3u"));
     if (path.isEmpty())
         return;
+    TStagedFileWriter file(path);
     const M3u::TWriteResult result =
-        M3u::Write(tree, options.IsChecked("chbTickedOnly"), options.Text("edtServer"));
-    WriteFileAtomically(path, result.Bytes);
+        M3u::Write(tree, options.IsChecked("chbTickedOnly"), options.Text("edtServer"),
+                   [&file](QByteArrayView piece) { file.Write(piece); });
+    file.Finish().Commit();
     QString report =
         QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + ExportedText(result.Written);
     if (!result.Skipped.IsEmpty()) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 
 namespace M3u {
@@ -125,7 +124,7 @@ bool ParseTvgId(const QString& text, quint16& nid, quint16& tid, quint16& sid) {
 // names, most of them, go over as their stored bytes; others as UTF-8, in which the three
 // characters replaced are the ASCII bytes they are and no other character has such a byte.
 void PutName(TByteWriter& out, QByteArrayView utf8, bool attribute) {
-    const char* end =
+    char* end =
         std::transform(utf8.begin(), utf8.end(), out.Room(utf8.size()), [attribute](char b) {
             return b == '\r' || b == '\n' ? ' ' : attribute && b == '"' ? '\'' : b;
         });
@@ -297,36 +296,41 @@ namespace {
 // SAT>IP has no parameters for.
 bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
     const TTuner& t = c.Rec.TunerData;
-    const qsizetype start = url.Size();
+    const qsizetype start = url.Mark();
     url.Put(base);
     char separator = '?';
     // Starts the next parameter; its value is written to what this returns.
-    const auto param = [&](const char* name) -> TByteWriter& {
+    const auto param = [&](QByteArrayView name) -> TByteWriter& {
         url.Put(separator);
         separator = '&';
         url.Put(name);
         url.Put('=');
         return url;
     };
-    // Frequencies in MHz, with the decimals the record has.
+    // Frequencies in MHz, with the three decimals of the kHz when they are not all 0.
     const auto putMhz = [](TByteWriter& out, quint32 khz) {
-        if (khz % 1000 == 0)
-            out.PutNumber(khz / 1000);
-        else
-            out.Put(QByteArray::number(double(khz) / 1000.0, 'f', 3));
+        out.PutNumber(khz / 1000);
+        if (const quint32 decimals = khz % 1000; decimals != 0) {
+            char* at = out.Room(4);
+            *at++ = '.';
+            *at++ = char('0' + decimals / 100);
+            *at++ = char('0' + decimals / 10 % 10);
+            *at++ = char('0' + decimals % 10);
+            out.Advance(at);
+        }
     };
     const bool second = c.Modulation2();
     switch (c.Tuner()) {
     case ttSatellite: {
-        static const char* const Pol[] = {"h", "v", "l", "r"};
-        static const char* const Fec[] = {"auto", "12", "23", "34", "56",
-                                          "78",   "89", "35", "45", "910"};
+        static constexpr QByteArrayView Pol[] = {"h", "v", "l", "r"};
+        static constexpr QByteArrayView Fec[] = {"auto", "12", "23", "34", "56",
+                                                 "78",   "89", "35", "45", "910"};
         const quint32 khz = t.Frequency < 1000000 ? t.Frequency * 1000 : t.Frequency;
         param("src").Put('1');
         putMhz(param("freq"), khz);
         if (t.Polarity < 4)
             param("pol").Put(Pol[t.Polarity]);
-        param("msys").Put((second ? "dvbs2" : "dvbs"));
+        param("msys").Put(second ? QByteArrayView("dvbs2") : QByteArrayView("dvbs"));
         const int modulation = t.SatModulation & smModulationMask;
         if (modulation == 1)
             param("mtype").Put("qpsk");
@@ -338,9 +342,9 @@ bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
         break;
     }
     case ttCable: {
-        static const char* const Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
+        static constexpr QByteArrayView Qam[] = {"", "16qam", "32qam", "64qam", "128qam", "256qam"};
         putMhz(param("freq"), t.Frequency);
-        param("msys").Put((second ? "dvbc2" : "dvbc"));
+        param("msys").Put(second ? QByteArrayView("dvbc2") : QByteArrayView("dvbc"));
         param("sr").PutNumber(t.Symbolrate);
         if (t.Polarity > 0 && t.Polarity < 6)
             param("mtype").Put(Qam[t.Polarity]);
@@ -349,7 +353,7 @@ bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
     case ttTerrestrial: {
         static const int Bandwidth[] = {6, 7, 8};
         putMhz(param("freq"), t.Frequency);
-        param("msys").Put((second ? "dvbt2" : "dvbt"));
+        param("msys").Put(second ? QByteArrayView("dvbt2") : QByteArrayView("dvbt"));
         if (t.Polarity < 3)
             param("bw").PutNumber(Bandwidth[t.Polarity]);
         break;
@@ -376,17 +380,16 @@ bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
 
 } // namespace
 
-TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
+TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer,
+                   TByteSink sink, qsizetype pieceSize) {
     TWriteResult result;
     const QByteArray base = SatIpBase(satIpServer).toUtf8();
     // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
     // the memory of a text converted at the end, and no second pass over it.
-    result.Bytes = "#EXTM3U\r\n";
-    // About two hundred bytes an entry: one allocation for most lists.
-    result.Bytes.reserve(qsizetype(tree.TopCount()) * 200);
-    TByteWriter out(result.Bytes);
-    TUtf8Buffer nameUtf8;
-    TUtf8Buffer categoryUtf8;
+    TByteWriter out(std::move(sink), pieceSize);
+    out.Put("#EXTM3U\r\n");
+    TNameUtf8 nameUtf8;
+    TNameUtf8 categoryUtf8;
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (checkedOnly && !tree.IsNodeChecked(row))
             continue;
@@ -396,10 +399,10 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
                                              "named"));
             continue;
         }
-        const qsizetype entry = out.Size();
+        out.PassOnWhenFull();
+        const qsizetype entry = out.Mark();
         const TStoredName name(c, nfName);
-        const QByteArrayView nameBytes =
-            name.IsAsciiText() ? name.Bytes() : nameUtf8.Encode(name.Text());
+        const QByteArrayView nameBytes = nameUtf8.Of(name);
         const TStoredName category(c, nfCategory);
         out.Put("#EXTINF:-1 tvg-id=\"");
         out.PutNumber(c.NID());
@@ -410,9 +413,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out.Put("\" tvg-name=\"");
         PutName(out, nameBytes, true);
         out.Put("\" group-title=\"");
-        PutName(out,
-                category.IsAsciiText() ? category.Bytes() : categoryUtf8.Encode(category.Text()),
-                true);
+        PutName(out, categoryUtf8.Of(category), true);
         out.Put('"');
         if (!c.IsVideo())
             out.Put(" radio=\"true\"");
@@ -444,6 +445,17 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
         out.Put("\r\n");
         ++result.Written;
     }
+    out.Finish();
+    return result;
+}
+
+TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer) {
+    QByteArray bytes;
+    // About two hundred bytes an entry: one allocation for most lists.
+    bytes.reserve(qsizetype(tree.TopCount()) * 200);
+    TWriteResult result =
+        Write(tree, checkedOnly, satIpServer, AppendTo(bytes), TByteWriter::Whole);
+    result.Bytes = std::move(bytes);
     return result;
 }
 

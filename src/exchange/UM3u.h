@@ -3,6 +3,7 @@
 // Extended M3U playlists: the IPTV channels of a playlist as channels of the list, and the
 // list as a playlist that IPTV players and SAT>IP clients open.
 
+#include "document/UByteWriter.h"
 #include "exchange/UImport.h"
 
 #include <QByteArray>
@@ -30,6 +31,7 @@ QString ParseStreamAddress(const QString& url, TStreamAddress& address);
 TImportResult Read(const QByteArray& bytes, const QString& fileName, const QString& root);
 
 struct TWriteResult {
+    // The playlist, from the Write that gives it whole.
     QByteArray Bytes;
     int Written = 0;
     // Channels that no address could be written for, by why.
@@ -39,6 +41,11 @@ struct TWriteResult {
 // The tree's main channels (all or the ticked ones) in tree order: IPTV channels with their
 // own address, the others as SAT>IP addresses of the server named ("192.168.1.5", a host
 // with a port, or a whole "http://host:port/" base); without a server those are skipped.
+// The playlist's bytes go to the sink in pieces of about pieceSize bytes as they are written,
+// so that a long list's file is written as it is made instead of built whole in memory first.
+TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer,
+                   TByteSink sink, qsizetype pieceSize = TByteWriter::DefaultPieceSize);
+// The same, with the playlist whole in Bytes, made in one piece.
 TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QString& satIpServer);
 
 // The base of the server's addresses: the text with "rtsp://" in front and "/" after when

@@ -82,57 +82,6 @@ bool LastFailureWasAccessDenied() {
                           .arg(Quoted(fileName), reason));
 }
 
-// Writes the image, or only its first bytes when the test seam asks for a failure.
-void WriteImage(QFile& file, const QString& fileName, const QByteArray& image) {
-    const TSeamFault fault = TakeSeamFault();
-    const qint64 failAfter = fault.FailAfter;
-    if (failAfter >= 0 && failAfter < image.size()) {
-        file.write(image.constData(), failAfter);
-        RaiseWriteError(fileName, QStringLiteral("No space left on device (simulated)"));
-    }
-    qint64 done = 0;
-    while (done < image.size()) {
-        const qint64 n = file.write(image.constData() + done, image.size() - done);
-        if (n <= 0)
-            RaiseWriteError(fileName, file.errorString());
-        done += n;
-    }
-    if (!file.flush())
-        RaiseWriteError(fileName, file.errorString());
-    // A full disk may take every byte into its cache and refuse them only here (the test seam
-    // answers in its place). The bytes must be on the disk before the rename makes them the
-    // file: a crash in between must leave the old file, never an empty new one.
-    int syncError = fault.SyncError;
-#ifdef Q_OS_UNIX
-    if (syncError == 0 && ::fsync(file.handle()) != 0)
-        syncError = errno;
-#elif defined(Q_OS_WIN)
-    if (syncError == 0 && ::_commit(file.handle()) != 0)
-        syncError = errno;
-#endif
-    if (syncError != 0)
-        RaiseWriteError(fileName, SystemErrorText(syncError));
-}
-
-// Compares the file with the image through one small buffer: a second whole image in memory
-// would cost as much as the write itself on a large list.
-bool ReadsBackUnchanged(QFile& file, const QByteArray& image) {
-    if (file.size() != image.size())
-        return false;
-    constexpr qint64 ChunkSize = 1 << 20;
-    QByteArray chunk(qMin<qint64>(ChunkSize, image.size()), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < image.size()) {
-        const qint64 n = file.read(chunk.data(), qMin<qint64>(chunk.size(), image.size() - done));
-        if (n <= 0 || std::memcmp(chunk.constData(), image.constData() + done, size_t(n)) != 0)
-            return false;
-        done += n;
-    }
-    // Nothing may follow the image either.
-    char extra = 0;
-    return file.read(&extra, 1) == 0;
-}
-
 // A file of a name of its own beside the target, removed again unless it became the target.
 // It is made the way any program makes a new file (read and write for everyone less the
 // umask, or what the folder's default rules say): a temporary file is made owner-only, and
@@ -218,7 +167,48 @@ void ReportFileStep(const char* step, const QString& fileName) {
         FileStepHook(step, fileName);
 }
 
-TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFileName(fileName) {
+// What a writer holds while its pieces come: the temporary file, a second handle that reads
+// back what the first wrote, and the test seam's fault for this write.
+struct TStagedFileWriter::TState {
+    QString FileName;
+    QString Target;
+    TTemporaryBeside Temp;
+    QFile Check;
+    TSeamFault Fault;
+    qint64 Written = 0;
+    QByteArray ReadBack;
+
+    ~TState() {
+        // Windows removes no file that a handle still holds: the reading one goes first.
+        Check.close();
+    }
+
+    [[noreturn]] void RaiseNotReadBack() const {
+        RaiseWriteError(FileName,
+                        QCoreApplication::translate(
+                            "TAtomicFile", "The written data could not be read back unchanged."));
+    }
+
+    // Compares what the file holds from the read position on with the piece just written,
+    // through one small buffer: a second whole image in memory would cost as much as the
+    // write itself on a large list.
+    void ReadBackUnchanged(QByteArrayView piece) {
+        constexpr qsizetype ChunkSize = 1 << 20;
+        if (ReadBack.size() < qMin(ChunkSize, piece.size()))
+            ReadBack.resize(qMin(ChunkSize, piece.size()));
+        qsizetype done = 0;
+        while (done < piece.size()) {
+            const qint64 n =
+                Check.read(ReadBack.data(), qMin(ReadBack.size(), piece.size() - done));
+            if (n <= 0 || std::memcmp(ReadBack.constData(), piece.data() + done, size_t(n)) != 0)
+                RaiseNotReadBack();
+            done += n;
+        }
+    }
+};
+
+TStagedFileWriter::TStagedFileWriter(const QString& fileName) : F(std::make_unique<TState>()) {
+    F->FileName = fileName;
     // A link stays a link: the file it points to is the one replaced.
     QFileInfo target(fileName);
     if (target.isSymLink())
@@ -226,35 +216,94 @@ TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image) : FFi
     if (target.exists() && (target.isDir() || !target.isWritable()))
         RaiseCreateError(fileName, QCoreApplication::translate("TAtomicFile", "Access denied."),
                          !target.isDir());
-    FTarget = target.absoluteFilePath();
+    F->Target = target.absoluteFilePath();
 
     // The temporary file stands beside the target, so the final rename stays on one file
     // system and replaces the target in one step.
-    TTemporaryBeside temp;
     ReportFileStep("stage", fileName);
-    if (!temp.Open(target)) {
+    if (!F->Temp.Open(target)) {
         TakeSeamFault();
-        RaiseCreateError(fileName, temp.File().errorString(), temp.AccessDenied());
+        RaiseCreateError(fileName, F->Temp.File().errorString(), F->Temp.AccessDenied());
     }
     // A file that is replaced keeps its mode; a new one keeps the mode it was made with.
     if (target.exists())
-        temp.File().setPermissions(target.permissions());
-    WriteImage(temp.File(), fileName, image);
-    ReportFileStep("written", fileName);
+        F->Temp.File().setPermissions(target.permissions());
+    F->Fault = TakeSeamFault();
+    // What actually reached the file is read back before it may replace the old one.
+    F->Check.setFileName(F->Temp.FileName());
+    if (!F->Check.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        RaiseWriteError(fileName, F->Check.errorString());
+}
 
-    // Read back what actually reached the file before it may replace the old one.
-    {
-        QFile check(temp.FileName());
-        if (!check.open(QIODevice::ReadOnly))
-            RaiseWriteError(fileName, check.errorString());
-        if (!ReadsBackUnchanged(check, image))
-            RaiseWriteError(
-                fileName, QCoreApplication::translate(
-                              "TAtomicFile", "The written data could not be read back unchanged."));
+TStagedFileWriter::~TStagedFileWriter() = default;
+
+void TStagedFileWriter::Write(QByteArrayView piece) {
+    TState& s = *F;
+    QFile& file = s.Temp.File();
+    // The test seam lets only the bytes up to its limit reach the file.
+    const qint64 failAfter = s.Fault.FailAfter;
+    const bool fails = failAfter >= 0 && s.Written + piece.size() > failAfter;
+    const qint64 size = fails ? failAfter - s.Written : piece.size();
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.write(piece.data() + done, size - done);
+        if (n <= 0)
+            RaiseWriteError(s.FileName, file.errorString());
+        done += n;
     }
-    temp.File().close();
-    FTemporary = temp.FileName();
-    temp.Keep();
+    if (fails)
+        RaiseWriteError(s.FileName, QStringLiteral("No space left on device (simulated)"));
+    if (!file.flush())
+        RaiseWriteError(s.FileName, file.errorString());
+    s.ReadBackUnchanged(piece);
+    s.Written += piece.size();
+}
+
+TStagedFile TStagedFileWriter::Finish() {
+    TState& s = *F;
+    QFile& file = s.Temp.File();
+    if (!file.flush())
+        RaiseWriteError(s.FileName, file.errorString());
+    // A full disk may take every byte into its cache and refuse them only here (the test seam
+    // answers in its place). The bytes must be on the disk before the rename makes them the
+    // file: a crash in between must leave the old file, never an empty new one.
+    int syncError = s.Fault.SyncError;
+#ifdef Q_OS_UNIX
+    if (syncError == 0 && ::fsync(file.handle()) != 0)
+        syncError = errno;
+#elif defined(Q_OS_WIN)
+    if (syncError == 0 && ::_commit(file.handle()) != 0)
+        syncError = errno;
+#endif
+    if (syncError != 0)
+        RaiseWriteError(s.FileName, SystemErrorText(syncError));
+    ReportFileStep("written", s.FileName);
+    // Nothing may follow what was written either.
+    char extra = 0;
+    if (s.Check.size() != s.Written || s.Check.read(&extra, 1) != 0)
+        s.RaiseNotReadBack();
+    s.Check.close();
+    file.close();
+    s.Temp.Keep();
+    return TStagedFile(s.FileName, s.Target, s.Temp.FileName());
+}
+
+TStagedFile::TStagedFile(QString fileName, QString target, QString temporary)
+    : FFileName(std::move(fileName)), FTarget(std::move(target)), FTemporary(std::move(temporary)) {
+}
+
+namespace {
+
+TStagedFile Staged(const QString& fileName, const QByteArray& image) {
+    TStagedFileWriter writer(fileName);
+    writer.Write(image);
+    return writer.Finish();
+}
+
+} // namespace
+
+TStagedFile::TStagedFile(const QString& fileName, const QByteArray& image)
+    : TStagedFile(Staged(fileName, image)) {
 }
 
 TStagedFile::~TStagedFile() {

@@ -5,7 +5,10 @@
 // then replaces the target.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <memory>
 
 // Raises EFCreateError when the file cannot be created and EWriteError when writing or
 // verifying fails; the message names the file and what the system said. On failure the
@@ -33,10 +36,34 @@ public:
     const QString& FileName() const { return FFileName; }
 
 private:
+    friend class TStagedFileWriter;
+    TStagedFile(QString fileName, QString target, QString temporary);
+
     QString FFileName;
     QString FTarget;
     QString FTemporary;
     bool FCommitted = false;
+};
+
+// A staged file written in the pieces its maker hands on as it goes, for files that need not
+// be in memory whole first (the exports of a long list). Each piece is read back and compared
+// as soon as it is written; Finish flushes the file to the disk and gives the staged file to
+// commit. The constructor and Write raise as WriteFileAtomically does, with the same messages;
+// a writer that goes unfinished (its maker raised, or Write did) removes what it wrote, so the
+// target keeps its old bytes.
+class TStagedFileWriter {
+public:
+    explicit TStagedFileWriter(const QString& fileName);
+    ~TStagedFileWriter();
+    TStagedFileWriter(const TStagedFileWriter&) = delete;
+    TStagedFileWriter& operator=(const TStagedFileWriter&) = delete;
+
+    void Write(QByteArrayView piece);
+    TStagedFile Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
 };
 
 // Test seam: the next write fails after that many bytes have been written (-1: no

@@ -41,6 +41,10 @@ private Q_SLOTS:
     void newFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn_data();
     void newFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn();
     void fullDiskAtTheFlushKeepsTheOldFile();
+    void piecesMakeTheFileOnlyWhenCommitted_data();
+    void piecesMakeTheFileOnlyWhenCommitted();
+    void aFileWrittenInPiecesFailsAsAWholeOne_data();
+    void aFileWrittenInPiecesFailsAsAWholeOne();
 
 private:
     QStringList FolderEntries() const {
@@ -225,6 +229,86 @@ void TestAtomicFile::fullDiskAtTheFlushKeepsTheOldFile() {
     // The seam is spent: the next write goes through.
     WriteFileAtomically(file, "new bytes");
     QCOMPARE(Contents(file), QByteArray("new bytes"));
+}
+
+// Pieces of several sizes, the empty one and one beyond the read-back buffer included: the
+// file holds them in their order, and the target keeps its old bytes until the commit.
+void TestAtomicFile::piecesMakeTheFileOnlyWhenCommitted_data() {
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("none") << QList<int>{};
+    QTest::newRow("one") << QList<int>{1000};
+    QTest::newRow("several, one empty") << QList<int>{3, 0, 70000, 1};
+    QTest::newRow("larger than the read-back buffer") << QList<int>{5, (1 << 20) + 7, 100};
+}
+
+void TestAtomicFile::piecesMakeTheFileOnlyWhenCommitted() {
+    QFETCH(QList<int>, sizes);
+    const QString file = FDir->filePath(u"list.csv"_s);
+    WriteFileAtomically(file, "old");
+    QByteArray whole;
+    TStagedFileWriter writer(file);
+    for (int i = 0; i < sizes.size(); ++i) {
+        QByteArray piece(sizes[i], Qt::Uninitialized);
+        for (int k = 0; k < piece.size(); ++k)
+            piece[k] = char('a' + (i * 7 + k) % 26);
+        writer.Write(piece);
+        whole += piece;
+    }
+    TStagedFile staged = writer.Finish();
+    QCOMPARE(Contents(file), QByteArray("old"));
+    staged.Commit();
+    QCOMPARE(Contents(file), whole);
+    QCOMPARE(FolderEntries(), QStringList({u"list.csv"_s}));
+}
+
+// A write that fails after its first pieces, at the flush, or because what makes the pieces
+// gives up, leaves the old file and nothing beside it, and says what a whole write says.
+void TestAtomicFile::aFileWrittenInPiecesFailsAsAWholeOne_data() {
+    QTest::addColumn<qint64>("failAfter");
+    QTest::addColumn<int>("syncError");
+    QTest::addColumn<bool>("makerGivesUp");
+    QTest::addColumn<QString>("reason"); // empty: none, the maker's own error
+    QTest::newRow("disk full in the first piece")
+        << qint64(10) << 0 << false << u"No space left on device (simulated)"_s;
+    QTest::newRow("disk full in the third piece")
+        << qint64(2500) << 0 << false << u"No space left on device (simulated)"_s;
+    QTest::newRow("disk full right after the second piece")
+        << qint64(2000) << 0 << false << u"No space left on device (simulated)"_s;
+    QTest::newRow("disk full when flushed")
+        << qint64(-1) << ENOSPC << false << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("the maker gives up") << qint64(-1) << 0 << true << QString();
+}
+
+void TestAtomicFile::aFileWrittenInPiecesFailsAsAWholeOne() {
+    QFETCH(qint64, failAfter);
+    QFETCH(int, syncError);
+    QFETCH(bool, makerGivesUp);
+    QFETCH(QString, reason);
+    const QString file = FDir->filePath(u"list.m3u"_s);
+    WriteFileAtomically(file, "old");
+    if (failAfter >= 0)
+        SetNextWriteFailureAfter(failAfter);
+    if (syncError != 0)
+        SetWriteFailureAtSync(syncError);
+    const QString error = ErrorOf([&] {
+        TStagedFileWriter writer(file);
+        for (int i = 0; i < 4; ++i) {
+            if (makerGivesUp && i == 2)
+                throw EWriteError(u"given up"_s);
+            writer.Write(QByteArray(1000, char('0' + i)));
+        }
+        writer.Finish().Commit();
+    });
+    QCOMPARE(error, makerGivesUp ? u"EWriteError: given up"_s
+                                 : u"EWriteError: Cannot write file \""_s +
+                                       QDir::toNativeSeparators(file) + u"\". "_s + reason);
+    QCOMPARE(Contents(file), QByteArray("old"));
+    QCOMPARE(FolderEntries(), QStringList({u"list.m3u"_s}));
+    // The seam is spent: the next write goes through.
+    TStagedFileWriter writer(file);
+    writer.Write("new");
+    writer.Finish().Commit();
+    QCOMPARE(Contents(file), QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

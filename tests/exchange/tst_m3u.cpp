@@ -8,6 +8,7 @@
 #include "document/UChannelTreeModel.h"
 #include "exchange/UM3u.h"
 #include "main/UMain.h"
+#include "platform/UAtomicFile.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
@@ -103,7 +104,10 @@ private Q_SLOTS:
         QVERIFY(F.Open({.Show = false}));
         QVERIFY(F.Load(F.Path(), {Main(u"Das Erste"_s).Ids(28106, 1101, 1)}));
     }
-    void cleanup() { F.Cleanup(); }
+    void cleanup() {
+        SetNextWriteFailureAfter(-1);
+        F.Cleanup();
+    }
 
     void addressesTheRecordCanHold_data() {
         QTest::addColumn<QString>("url");
@@ -483,6 +487,95 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(target), QByteArray("#EXTM3U\r\n"));
         QVERIFY(TDialogSeam::ShownTexts().value(1).contains(
             u"4 × channels that are not IPTV, with no SAT>IP server named"_s));
+    }
+
+    // Frequencies in MHz with the kHz as three decimals where there are any.
+    void satIpFrequenciesKeepTheirKilohertz_data() {
+        QTest::addColumn<int>("tuner");
+        QTest::addColumn<quint32>("frequency");
+        QTest::addColumn<QByteArray>("freq");
+        QTest::newRow("cable, whole MHz") << int(ttCable) << 346000u << QByteArray("346");
+        QTest::newRow("cable, quarter MHz") << int(ttCable) << 346250u << QByteArray("346.250");
+        QTest::newRow("cable, one kHz") << int(ttCable) << 474001u << QByteArray("474.001");
+        QTest::newRow("cable, tens of kHz") << int(ttCable) << 113050u << QByteArray("113.050");
+        QTest::newRow("terrestrial, below 1 MHz")
+            << int(ttTerrestrial) << 999u << QByteArray("0.999");
+        QTest::newRow("terrestrial, largest")
+            << int(ttTerrestrial) << 4294967295u << QByteArray("4294967.295");
+        QTest::newRow("satellite in MHz") << int(ttSatellite) << 11494u << QByteArray("11494");
+        QTest::newRow("satellite in kHz")
+            << int(ttSatellite) << 11494500u << QByteArray("11494.500");
+    }
+    void satIpFrequenciesKeepTheirKilohertz() {
+        QFETCH(int, tuner);
+        QFETCH(quint32, frequency);
+        QFETCH(QByteArray, freq);
+        QVERIFY(F.Load(F.Path(), {TChannelRecBuilder()
+                                      .Name(u"N"_s)
+                                      .TunerType(quint8(tuner))
+                                      .Frequency(frequency)
+                                      .Ids(1, 2, 3)}));
+        const QByteArray bytes = M3u::Write(F.Tree(), false, u"box"_s).Bytes;
+        const QByteArray param = "freq=" + freq + "&";
+        QVERIFY2(bytes.contains(QByteArray("?" + param)) || bytes.contains(QByteArray("&" + param)),
+                 bytes.constData());
+    }
+
+    // A long list goes out in pieces as it is written: the file is the whole playlist byte for
+    // byte, left-out channels between the pieces' ends included; a write that fails after the
+    // first pieces reports the file and keeps the old one, with nothing left beside it.
+    void aLongPlaylistIsWrittenInPiecesAsOneWhole() {
+        QList<TChannelRec> records;
+        for (int i = 0; i < 6000; ++i) {
+            TChannelRecBuilder channel = TChannelRecBuilder()
+                                             .Name(u"Channel %1"_s.arg(i))
+                                             .Category(u"Cat %1"_s.arg(i % 30))
+                                             .Ids(quint16(i), 1, 1)
+                                             .AudioPID(quint16(100 + i % 800));
+            if (i % 4 == 0)
+                channel.IPTV(239, 1, quint8(i / 256), quint8(i), 1234);
+            else if (i % 9 == 0)
+                channel.TunerType(ttATSC); // left out
+            else
+                channel.TunerType(ttCable).Frequency(346000 + quint32(i % 100) * 250).Video();
+            records << channel;
+        }
+        QVERIFY(F.Load(F.Path(), records));
+        const QString server = u"192.168.1.5"_s;
+        const QByteArray playlist = M3u::Write(F.Tree(), false, server).Bytes;
+        QVERIFY2(playlist.size() > 2 * TByteWriter::DefaultPieceSize,
+                 QByteArray::number(playlist.size()).constData());
+        // A piece after every entry: each left-out channel follows a piece's end.
+        QByteArray inSmallPieces;
+        int pieces = 0;
+        const M3u::TWriteResult small = M3u::Write(
+            F.Tree(), false, server,
+            [&](QByteArrayView piece) {
+                inSmallPieces += piece;
+                ++pieces;
+            },
+            1);
+        QVERIFY(inSmallPieces == playlist);
+        QCOMPARE(pieces, small.Written + 1);
+        Settings().ConfirmOverwriteFile = false;
+        const QString target = F.Path(u"long.m3u"_s);
+
+        Export(target, server, false);
+        QVERIFY(ReadAll(target) == playlist);
+        QVERIFY(TDialogSeam::ShownTexts().value(0).contains(u"Left out: "_s));
+
+        const QStringList files = QDir(F.Path(u"."_s)).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(WriteFile(target, "old"));
+        TDialogSeam::ClearShown();
+        SetNextWriteFailureAfter(playlist.size() / 2);
+        Export(target, server, false);
+        SetNextWriteFailureAfter(-1);
+        const QStringList shown = TDialogSeam::ShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(u"Cannot write file \""_s + QDir::toNativeSeparators(target)),
+                 qPrintable(shown[0]));
+        QCOMPARE(ReadAll(target), QByteArray("old"));
+        QCOMPARE(QDir(F.Path(u"."_s)).entryList(QDir::Files | QDir::Hidden), files);
     }
 
     void serverBaseTakesWhatTheUserTyped_data() {

@@ -4,15 +4,19 @@
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
 #include "common/MainWindowFixture.h"
+#include "common/TestSupport.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
 #include "document/UCsvExport.h"
 #include "main/UMain.h"
+#include "platform/UAtomicFile.h"
 #include "settings/USettings.h"
 #include "ui/UMessages.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -92,6 +96,35 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// A list whose table is several of the pieces an export is written in: rows of every length,
+// some quoted, some with audio tracks.
+QList<TChannelRec> LongList(int channels) {
+    QList<TChannelRec> records;
+    for (int i = 0; i < channels; ++i) {
+        const QString name = i % 7 == 0 ? u"Sport, \"%1\""_s.arg(i)
+                                        : u"Channel %1 "_s.arg(i) + QString(i % 12, u'x');
+        const TChannelRecBuilder channel =
+            TChannelRecBuilder()
+                .Name(name)
+                .Category(i % 5 == 0 ? u"Спорт"_s : u"Cat %1"_s.arg(i % 40))
+                .Root(u"Astra"_s)
+                .TunerType(ttSatellite)
+                .Frequency(10700 + quint32(i % 2000))
+                .Symbolrate(22000)
+                .Ids(quint16(i), quint16(i / 3), 1)
+                .AudioPID(quint16(100 + i % 900))
+                .Video();
+        records << channel;
+        if (i % 11 == 0)
+            records << TChannelRecBuilder(channel).SubChannel().AudioPID(7);
+    }
+    return records;
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestExport : public QObject {
@@ -134,7 +167,10 @@ private Q_SLOTS:
         UseUtf8Names();
         QVERIFY(F.Open({.Show = false}));
     }
-    void cleanup() { F.Cleanup(); }
+    void cleanup() {
+        SetNextWriteFailureAfter(-1);
+        F.Cleanup();
+    }
 
     // The bytes of a whole export: byte order mark, header, one row per main channel with the
     // audio PIDs of its tracks; only the ticked rows when asked, numbered as in the tree.
@@ -292,6 +328,49 @@ private Q_SLOTS:
         TDialogSeam::AddAnswer(true);
         QVERIFY(F.Trigger(u"actExport"_s, {.UpdateActionsFirst = true}));
         QCOMPARE(ReadAll(target), Bom + Header + Row0 + Row1 + Row2);
+    }
+
+    // The command writes a long list's table in pieces as it makes them: the file is the whole
+    // table byte for byte; a write that fails after the first pieces reports the file and
+    // keeps the old one, with nothing left beside it.
+    void aLongTableIsWrittenInPiecesAsOneWhole() {
+        QVERIFY(F.Load(F.Path(), LongList(8000)));
+        const QByteArray table = CsvExport::ChannelsAsCsv(F.Tree(), false);
+        QVERIFY2(table.size() > 2 * TByteWriter::DefaultPieceSize,
+                 QByteArray::number(table.size()).constData());
+        // A piece after every row, the header going with the first.
+        QByteArray inSmallPieces;
+        int pieces = 0;
+        CsvExport::WriteChannelsAsCsv(
+            F.Tree(), false,
+            [&](QByteArrayView piece) {
+                inSmallPieces += piece;
+                ++pieces;
+            },
+            1);
+        QVERIFY(inSmallPieces == table);
+        QCOMPARE(pieces, F.Tree().TopCount());
+        Settings().ConfirmOverwriteFile = false;
+        const QString target = F.Path(u"table.csv"_s);
+
+        TDialogSeam::AddFileName(target);
+        QVERIFY(F.Trigger(u"actExport"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(ReadAll(target) == table);
+
+        const QString folder = QFileInfo(target).absolutePath();
+        const QStringList files = FilesIn(folder);
+        QVERIFY(WriteWholeFile(target, "old"));
+        TDialogSeam::ClearShown();
+        TDialogSeam::AddFileName(target);
+        SetNextWriteFailureAfter(table.size() / 2);
+        QVERIFY(F.Trigger(u"actExport"_s, {.UpdateActionsFirst = true}));
+        SetNextWriteFailureAfter(-1);
+        const QStringList shown = TDialogSeam::ShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(u"Cannot write file \""_s + QDir::toNativeSeparators(target)),
+                 qPrintable(shown[0]));
+        QCOMPARE(ReadAll(target), QByteArray("old"));
+        QCOMPARE(FilesIn(folder), files);
     }
 
     void theCommandNeedsChannels() {
