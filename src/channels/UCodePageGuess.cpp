@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -168,38 +169,90 @@ double WordScore(QStringView word) {
     return weights / beyondAscii;
 }
 
-// The scores of every word beyond ASCII in the names, read in one code page, in a fixed order
-// so that two readings can be compared word by word. Words are taken by their byte ranges,
-// which are the same in every single-byte reading; a name whose readings split differently
-// is compared as a whole.
-QList<double> WordScores(const QList<QByteArray>& names, int codePage) {
-    QList<double> scores;
-    for (const QByteArray& name : names) {
-        const QString text = DecodeFromCodePage(name, codePage);
-        qsizetype start = -1;
-        double nameTotal = 0;
-        int nameWords = 0;
-        const auto close = [&](qsizetype end) {
-            if (start < 0)
-                return;
-            const double score = WordScore(QStringView(text).mid(start, end - start));
-            if (score >= 0) {
-                nameTotal += score;
-                ++nameWords;
-            }
-            start = -1;
-        };
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (IsSeparator(text[i]))
-                close(i);
-            else if (start < 0)
-                start = i;
+// The score of one name's text: the mean of its words beyond ASCII; 0 for bytes beyond ASCII
+// that read as no word at all; nothing for a name that reads the same in every code page.
+// Words are taken by their byte ranges, which are the same in every single-byte reading; a
+// name whose readings split differently is compared as a whole.
+std::optional<double> NameScore(const QString& text, const QByteArray& name) {
+    qsizetype start = -1;
+    double nameTotal = 0;
+    int nameWords = 0;
+    const auto close = [&](qsizetype end) {
+        if (start < 0)
+            return;
+        const double score = WordScore(QStringView(text).mid(start, end - start));
+        if (score >= 0) {
+            nameTotal += score;
+            ++nameWords;
         }
-        close(text.size());
-        if (nameWords > 0)
-            scores.append(nameTotal / nameWords);
-        else if (HasByteBeyondAscii(name))
-            scores.append(0); // bytes beyond ASCII that read as no word at all
+        start = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsSeparator(text[i]))
+            close(i);
+        else if (start < 0)
+            start = i;
+    }
+    close(text.size());
+    if (nameWords > 0)
+        return nameTotal / nameWords;
+    if (HasByteBeyondAscii(name))
+        return 0.0;
+    return std::nullopt;
+}
+
+// One name as one code page reads it.
+struct TNameReading {
+    QString Text;
+    std::optional<double> Score;
+};
+
+QList<TNameReading> ReadNames(const QList<QByteArray>& names, int codePage) {
+    QList<TNameReading> readings;
+    readings.reserve(names.size());
+    for (const QByteArray& name : names) {
+        QString text = DecodeFromCodePage(name, codePage);
+        const std::optional<double> score = NameScore(text, name);
+        readings.append({std::move(text), score});
+    }
+    return readings;
+}
+
+// The scores of the names that have one, in name order, so that two readings can be compared
+// name by name.
+QList<double> ScoresOf(const QList<TNameReading>& readings) {
+    QList<double> scores;
+    for (const TNameReading& reading : readings)
+        if (reading.Score)
+            scores.append(*reading.Score);
+    return scores;
+}
+
+// Far above the rounding of a few thousand additions, far below any difference of scores.
+constexpr double BoundSlack = 1e-6;
+
+// The scores of a candidate page, which matters only if their mean over as many scores as the
+// current reading has reaches needed: nothing as soon as even full marks for every name still
+// to come could not lift it there. Most candidates are given up long before the end. The sum
+// runs in the order Mean adds, so the bound holds for the mean Mean would give. A name the
+// candidate reads as the current page does (the Latin pages read most names of a Western list
+// alike) takes its current score instead of being judged again.
+std::optional<QList<double>> ScoresReaching(const QList<QByteArray>& names, int codePage,
+                                            const QList<TNameReading>& current, qsizetype count,
+                                            double needed) {
+    QList<double> scores;
+    double total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString text = DecodeFromCodePage(names[i], codePage);
+        const std::optional<double> score =
+            text == current[i].Text ? current[i].Score : NameScore(text, names[i]);
+        if (score) {
+            scores.append(*score);
+            total += *score;
+        }
+        const qsizetype toCome = count - scores.size();
+        if (toCome < 0 || (total + double(toCome)) / double(count) < needed - BoundSlack)
+            return std::nullopt;
     }
     return scores;
 }
@@ -250,12 +303,13 @@ QList<int> GuessableCodePages() {
 }
 
 double NameReadingScore(const QList<QByteArray>& names, int codePage) {
-    return Mean(WordScores(names, codePage));
+    return Mean(ScoresOf(ReadNames(names, codePage)));
 }
 
 TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCodePage) {
     TCodePageGuess guess;
-    const QList<double> current = WordScores(names, currentCodePage);
+    const QList<TNameReading> currentReadings = ReadNames(names, currentCodePage);
+    const QList<double> current = ScoresOf(currentReadings);
     guess.CurrentScore = Mean(current);
     if (current.size() < MinimumWords)
         return guess;
@@ -273,15 +327,20 @@ TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCode
             continue;
         if (page == currentCodePage)
             continue;
-        QList<double> scores = WordScores(names, page);
+        // Only a reading that beats the best so far and would be suggested can change the
+        // answer; one that cannot get there is given up as soon as that is certain.
+        const double needed =
+            std::max({bestScore, MinimumSuggestedScore, guess.CurrentScore + MinimumGain});
+        std::optional<QList<double>> scores =
+            ScoresReaching(names, page, currentReadings, current.size(), needed);
         // A reading that loses names (a multi-byte page that swallows them) is not compared.
-        if (scores.size() != current.size())
+        if (!scores || scores->size() != current.size())
             continue;
-        const double score = Mean(scores);
+        const double score = Mean(*scores);
         if (score > bestScore) {
             bestScore = score;
             bestPage = page;
-            best = std::move(scores);
+            best = std::move(*scores);
         }
     }
     if (bestPage == 0 || bestScore < MinimumSuggestedScore ||

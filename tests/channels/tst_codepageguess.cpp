@@ -113,6 +113,38 @@ private Q_SLOTS:
         QCOMPARE(GuessNameCodePage(greek, 1252).CodePage, 1253);
     }
 
+    // A candidate is given up once it can no longer win; names that drag its mean down at the
+    // start, or many names that say nothing, must not make it give up early.
+    void aReadingThatStartsBadlyStillWins_data() {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<int>("expected");
+        QByteArrayList greek;
+        for (int i = 0; i < 3; ++i)
+            greek << Encoded(GreekNames, 1253);
+        // A no-break space alone reads as no word in any code page: it scores 0 in every
+        // reading, the right one included.
+        const QByteArray noWord = "\xA0\xA0"_ba;
+        QTest::newRow("unreadable names first")
+            << (QByteArrayList{noWord, noWord, noWord} + greek) << 1253;
+        QTest::newRow("unreadable names last")
+            << (greek + QByteArrayList{noWord, noWord, noWord}) << 1253;
+        QByteArrayList ascii;
+        for (int i = 0; i < 40; ++i)
+            ascii << "Sender "_ba + QByteArray::number(i);
+        QTest::newRow("many names that say nothing first")
+            << (ascii + Encoded(GreekNames, 1253)) << 1253;
+        // Unreadable names enough to keep the right reading below what a suggestion needs.
+        QByteArrayList mostlyUnreadable = Encoded(GreekNames, 1253);
+        for (int i = 0; i < 12; ++i)
+            mostlyUnreadable.prepend(noWord);
+        QTest::newRow("too many unreadable names") << mostlyUnreadable << 0;
+    }
+    void aReadingThatStartsBadlyStillWins() {
+        QFETCH(QByteArrayList, names);
+        QFETCH(int, expected);
+        QCOMPARE(GuessNameCodePage(names, 1252).CodePage, expected);
+    }
+
     void tooLittleToJudgeGetsNoSuggestion() {
         // Plain ASCII says nothing, and two words are too few to overrule the user's page.
         QList<QByteArray> names = {"Das Erste"_ba, "ZDF"_ba, "arte"_ba};
