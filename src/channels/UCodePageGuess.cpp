@@ -8,7 +8,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -37,10 +39,13 @@ bool HasByteBeyondAscii(QByteArrayView bytes) {
     return all >= 0x80;
 }
 
-// Every byte a name field holds, its text and whatever follows it (the overflow of a long
-// name lives there).
-QByteArrayView FieldBytes(const ShortString25& field) {
-    return QByteArrayView(reinterpret_cast<const char*>(field.Chars), sizeof field.Chars);
+// Every byte the three name fields hold, their texts and whatever follows them (the overflow
+// of a long name lives there), with the length bytes between them.
+QByteArrayView NameFieldBytes(const TChannelRec& rec) {
+    static_assert(offsetof(TChannelRec, ChannelName) == offsetof(TChannelRec, Root) + 26 &&
+                      offsetof(TChannelRec, Category) == offsetof(TChannelRec, ChannelName) + 26,
+                  "root, name and category follow one another");
+    return QByteArrayView(reinterpret_cast<const char*>(&rec.Root), 3 * sizeof(ShortString25));
 }
 
 enum class TScript { None, Latin, Greek, Cyrillic, Hebrew, Arabic, Thai, Cjk, Other };
@@ -122,6 +127,47 @@ bool IsUnreadable(QChar c) {
     }
 }
 
+// What judging a word asks of one character. A guess reads thousands of names in a dozen code
+// pages, and asking Unicode's tables anew at every character was most of its work: the
+// answers for the characters below U+1000, where the scripts of the candidate pages lie, are
+// worked out once and looked up.
+struct TCharTraits {
+    TScript Script = TScript::None;
+    // LetterWeight in the character's own script.
+    double Weight = 0;
+    bool Unreadable = false;
+    bool Digit = false;
+    bool Mark = false;
+    bool Letter = false;
+    bool Upper = false;
+    bool Lower = false;
+    bool Separator = false;
+};
+
+TCharTraits TraitsOf(QChar c) {
+    TCharTraits traits;
+    traits.Script = ScriptOf(c);
+    traits.Weight = LetterWeight(c, traits.Script);
+    traits.Unreadable = IsUnreadable(c);
+    traits.Digit = c.isDigit();
+    traits.Mark = c.isMark();
+    traits.Letter = c.isLetter();
+    traits.Upper = c.isUpper();
+    traits.Lower = c.isLower();
+    traits.Separator = IsSeparator(c);
+    return traits;
+}
+
+TCharTraits Traits(QChar c) {
+    static const std::vector<TCharTraits> known = [] {
+        std::vector<TCharTraits> table(0x1000);
+        for (size_t u = 0; u < table.size(); ++u)
+            table[u] = TraitsOf(QChar(char16_t(u)));
+        return table;
+    }();
+    return c.unicode() < known.size() ? known[c.unicode()] : TraitsOf(c);
+}
+
 // How plausible one word is, 0 to 1; negative for a word with nothing beyond ASCII, which
 // reads the same in every code page and says nothing.
 double WordScore(QStringView word) {
@@ -132,33 +178,33 @@ double WordScore(QStringView word) {
     bool previousLower = false;
     for (qsizetype i = 0; i < word.size(); ++i) {
         const QChar c = word[i];
-        if (IsUnreadable(c))
+        const TCharTraits traits = Traits(c);
+        if (traits.Unreadable)
             return 0;
-        if (c.isDigit()) {
+        if (traits.Digit) {
             previousLower = false;
             continue;
         }
         // Vowel signs and points belong to the letter before them.
-        if (c.isMark())
+        if (traits.Mark)
             continue;
-        if (!c.isLetter())
+        if (!traits.Letter)
             return c.unicode() < 0x80 ? 0.5 : 0.0;
-        const TScript own = ScriptOf(c);
-        if (own == TScript::Other || (script != TScript::None && own != script))
+        if (traits.Script == TScript::Other || (script != TScript::None && traits.Script != script))
             return 0;
-        script = own;
+        script = traits.Script;
         ++letters;
         if (c.unicode() >= 0x80) {
             // A capital beyond ASCII inside a word after a small letter is a misread letter.
-            if (c.isUpper() && previousLower)
+            if (traits.Upper && previousLower)
                 return 0;
             // The Greek final sigma only ends a word.
-            if (c == u'ς' && i + 1 < word.size() && word[i + 1].isLetter())
+            if (c == u'ς' && i + 1 < word.size() && Traits(word[i + 1]).Letter)
                 return 0;
             ++beyondAscii;
-            weights += LetterWeight(c, script);
+            weights += traits.Weight;
         }
-        previousLower = c.isLower();
+        previousLower = traits.Lower;
     }
     if (beyondAscii == 0)
         return -1;
@@ -188,7 +234,7 @@ std::optional<double> NameScore(const QString& text, const QByteArray& name) {
         start = -1;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsSeparator(text[i]))
+        if (Traits(text[i]).Separator)
             close(i);
         else if (start < 0)
             start = i;
@@ -372,11 +418,10 @@ QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
     for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
         const TChannel& channel = *channels.Channel(i);
         // Most channels of most lists are plain ASCII: their three fields are looked at in
-        // place, and only a channel with a byte beyond ASCII somewhere has its names copied.
-        const TChannelRec& rec = channel.Rec;
-        if (!HasByteBeyondAscii(FieldBytes(rec.ChannelName)) &&
-            !HasByteBeyondAscii(FieldBytes(rec.Category)) &&
-            !HasByteBeyondAscii(FieldBytes(rec.Root)))
+        // place, in one sweep over the three with their length bytes (which are below 0x80 in
+        // any list not damaged), and only a channel with a byte beyond ASCII somewhere has its
+        // names copied.
+        if (!HasByteBeyondAscii(NameFieldBytes(channel.Rec)))
             continue;
         for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
             if (HasByteBeyondAscii(bytes) && !seen.contains(bytes)) {

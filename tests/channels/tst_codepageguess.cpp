@@ -1,4 +1,7 @@
+#include "channels/UChannelUtils.h"
+#include "channels/UChannels.h"
 #include "channels/UCodePageGuess.h"
+#include "common/ChannelFixture.h"
 #include "platform/UCodePages.h"
 
 #include <QTest>
@@ -143,6 +146,48 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, names);
         QFETCH(int, expected);
         QCOMPARE(GuessNameCodePage(names, 1252).CodePage, expected);
+    }
+
+    // The names a guess judges: only those with bytes beyond ASCII, wherever in the three fields
+    // those bytes lie, each once. A channel is first looked at in one sweep over its fields.
+    void namesBeyondAsciiComeFromEveryField_data() {
+        QTest::addColumn<QList<TChannelRec>>("records");
+        QTest::addColumn<QByteArrayList>("expected");
+        const auto channel = [](const QByteArray& name, const QByteArray& category,
+                                const QByteArray& root) {
+            return TChannelRecBuilder().NameBytes(name).CategoryBytes(category).RootBytes(root);
+        };
+        QTest::newRow("plain ASCII")
+            << QList<TChannelRec>{channel("ZDF", "News", "Sat")} << QByteArrayList{};
+        QTest::newRow("in the name")
+            << QList<TChannelRec>{channel("K\xF6ln", "News", "Sat")} << QByteArrayList{"K\xF6ln"};
+        QTest::newRow("in the category")
+            << QList<TChannelRec>{channel("ZDF", "\xC4rger", "Sat")} << QByteArrayList{"\xC4rger"};
+        QTest::newRow("in the root")
+            << QList<TChannelRec>{channel("ZDF", "News", "S\xE4t")} << QByteArrayList{"S\xE4t"};
+        const QByteArray longName = QByteArray(25, 'n') + "\xE9";
+        QTest::newRow("in the overflow of a long name")
+            << QList<TChannelRec>{channel(longName, "News", "Sat")} << QByteArrayList{longName};
+        // A length byte is no text: on its own it adds no name.
+        QTest::newRow("a damaged length byte")
+            << QList<TChannelRec>{TChannelRecBuilder(channel("ZDF", "News", "Sat"))
+                                      .Byte(offsetof(TChannelRec, Category), 0xC8)}
+            << QByteArrayList{};
+        QTest::newRow("each name once")
+            << QList<TChannelRec>{channel("K\xF6ln", "News", "Sat"),
+                                  channel("K\xF6ln", "\xC4rger", "S\xE4t"),
+                                  channel("D\xFCren", "\xC4rger", "Sat")}
+            << QByteArrayList{"K\xF6ln", "\xC4rger", "S\xE4t", "D\xFCren"};
+    }
+    void namesBeyondAsciiComeFromEveryField() {
+        QFETCH(QList<TChannelRec>, records);
+        QFETCH(QByteArrayList, expected);
+        SetNameCodePageProvider([] { return 1252; });
+        TChannels list;
+        list.LoadFromBytes(MakeChannelFile(records), u"list.dat"_s);
+        const QByteArrayList names = NamesBeyondAscii(list);
+        SetNameCodePageProvider({});
+        QCOMPARE(names, expected);
     }
 
     void tooLittleToJudgeGetsNoSuggestion() {
