@@ -418,9 +418,9 @@ QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
     for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
         const TChannel& channel = *channels.Channel(i);
         // Most channels of most lists are plain ASCII: their three fields are looked at in
-        // place, in one sweep over the three with their length bytes (which are below 0x80 in
-        // any list not damaged), and only a channel with a byte beyond ASCII somewhere has its
-        // names copied.
+        // place, in one sweep that takes their length bytes along, and only a channel with a
+        // byte beyond ASCII somewhere has its names copied (a damaged length byte beyond ASCII
+        // only brings a channel here whose names then add nothing).
         if (!HasByteBeyondAscii(NameFieldBytes(channel.Rec)))
             continue;
         for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
