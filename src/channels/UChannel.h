@@ -5,14 +5,12 @@
 // and set text, and the class enforces the byte limits and packs long names into the spare
 // room of root and category.
 
-#include "channels/UBlockPool.h"
 #include "channels/UChannelRec.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-#include <cstddef>
 #include <memory>
 
 class QIODevice;
@@ -45,12 +43,6 @@ public:
     QByteArray ToBytes() const;
 
     bool IsDuplicate(const TChannel& aChannel) const;
-
-    // A list makes and frees its channels by the hundred thousand (see UBlockPool.h).
-    static void* operator new(std::size_t size) { return TBlockPool<TChannel>::Take(size); }
-    static void operator delete(void* channel, std::size_t size) noexcept {
-        TBlockPool<TChannel>::Give(channel, size);
-    }
 
     // Multi-line description of every field (defined with the description unit).
     QString AllInfo() const;

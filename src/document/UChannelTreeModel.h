@@ -1,10 +1,8 @@
 #pragma once
 
-#include "channels/UBlockPool.h"
 #include "channels/UChannelColumns.h"
 
 #include <QAbstractItemModel>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -180,12 +178,6 @@ private:
         bool Checked = false;
         int Row = 0;
         std::vector<TChannel*> Subs;
-
-        // A tree is made and freed a node per main channel at every open (see UBlockPool.h).
-        static void* operator new(std::size_t size) { return TBlockPool<TNode>::Take(size); }
-        static void operator delete(void* node, std::size_t size) noexcept {
-            TBlockPool<TNode>::Give(node, size);
-        }
     };
 
     TNode* NodeOf(const QModelIndex& index) const;

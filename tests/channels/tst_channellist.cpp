@@ -10,10 +10,6 @@
 #include <QTest>
 
 #include <cstring>
-#include <set>
-#include <thread>
-#include <utility>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +68,6 @@ private Q_SLOTS:
     void swapAudioTracks();
     void setNid();
     void ownership();
-    void channelsKeepTheirRecordsWhileOthersComeAndGo();
 
 private:
     QTemporaryDir FDir;
@@ -454,58 +449,6 @@ void TestChannelList::ownership() {
     QVERIFY(!ErrorOf([&] { list.Delete(5); }).isEmpty());
     list.ClearChannels();
     QCOMPARE(list.Count(), 0);
-}
-
-// Channels are made and freed by the hundred thousand, and the places of freed ones are used
-// again: every channel keeps its own record whatever is made and freed around it, on this
-// thread or another.
-void TestChannelList::channelsKeepTheirRecordsWhileOthersComeAndGo() {
-    const auto recordOf = [](int id) {
-        TChannelRec rec;
-        auto* bytes = reinterpret_cast<quint8*>(&rec);
-        for (size_t k = 0; k < sizeof rec; ++k)
-            bytes[k] = quint8(id * 131 + int(k));
-        std::memcpy(&rec, &id, sizeof id);
-        return rec;
-    };
-    std::vector<std::pair<int, std::unique_ptr<TChannel>>> alive;
-    int next = 0;
-    const auto make = [&](int count) {
-        for (int i = 0; i < count; ++i, ++next)
-            alive.emplace_back(next, std::make_unique<TChannel>(recordOf(next)));
-    };
-    const auto check = [&] {
-        std::set<const TChannel*> places;
-        for (const auto& [id, channel] : alive) {
-            const TChannelRec expected = recordOf(id);
-            QVERIFY(std::memcmp(&channel->Rec, &expected, sizeof expected) == 0);
-            QVERIFY(!channel->IsChecked && !channel->IsBookMarked && !channel->IsOrphanTrack);
-            QCOMPARE(channel->State, csNormal);
-            places.insert(channel.get());
-        }
-        QCOMPARE(places.size(), alive.size());
-    };
-
-    // More than fill one block of places, then free every third and make more in their places.
-    make(10000);
-    std::erase_if(alive, [](const auto& entry) { return entry.first % 3 == 0; });
-    make(5000);
-    check();
-
-    // Made on one thread and freed on another, both ways.
-    std::vector<std::unique_ptr<TChannel>> fromWorker;
-    std::thread([&] {
-        for (int i = 0; i < 3000; ++i)
-            fromWorker.push_back(std::make_unique<TChannel>(recordOf(-1 - i)));
-    }).join();
-    for (int i = 0; i < 3000; ++i) {
-        const TChannelRec expected = recordOf(-1 - i);
-        QVERIFY(std::memcmp(&fromWorker[size_t(i)]->Rec, &expected, sizeof expected) == 0);
-    }
-    fromWorker.clear();
-    std::thread([&] { alive.erase(alive.begin(), alive.begin() + 4000); }).join();
-    make(6000);
-    check();
 }
 
 QTEST_GUILESS_MAIN(TestChannelList)
