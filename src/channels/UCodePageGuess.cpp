@@ -8,6 +8,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +39,13 @@ bool HasByteBeyondAscii(QByteArrayView bytes) {
     return all >= 0x80;
 }
 
-// Every byte a name field holds, its text and whatever follows it (the overflow of a long
-// name lives there).
-QByteArrayView FieldBytes(const ShortString25& field) {
-    return QByteArrayView(reinterpret_cast<const char*>(field.Chars), sizeof field.Chars);
+// Every byte the three name fields hold, their texts and whatever follows them (the overflow
+// of a long name lives there), with the length bytes between them.
+QByteArrayView NameFieldBytes(const TChannelRec& rec) {
+    static_assert(offsetof(TChannelRec, ChannelName) == offsetof(TChannelRec, Root) + 26 &&
+                      offsetof(TChannelRec, Category) == offsetof(TChannelRec, ChannelName) + 26,
+                  "root, name and category follow one another");
+    return QByteArrayView(reinterpret_cast<const char*>(&rec.Root), 3 * sizeof(ShortString25));
 }
 
 enum class TScript { None, Latin, Greek, Cyrillic, Hebrew, Arabic, Thai, Cjk, Other };
@@ -121,6 +127,47 @@ bool IsUnreadable(QChar c) {
     }
 }
 
+// What judging a word asks of one character. A guess reads thousands of names in a dozen code
+// pages, and asking Unicode's tables anew at every character was most of its work: the
+// answers for the characters below U+1000, where the scripts of the candidate pages lie, are
+// worked out once and looked up.
+struct TCharTraits {
+    TScript Script = TScript::None;
+    // LetterWeight in the character's own script.
+    double Weight = 0;
+    bool Unreadable = false;
+    bool Digit = false;
+    bool Mark = false;
+    bool Letter = false;
+    bool Upper = false;
+    bool Lower = false;
+    bool Separator = false;
+};
+
+TCharTraits TraitsOf(QChar c) {
+    TCharTraits traits;
+    traits.Script = ScriptOf(c);
+    traits.Weight = LetterWeight(c, traits.Script);
+    traits.Unreadable = IsUnreadable(c);
+    traits.Digit = c.isDigit();
+    traits.Mark = c.isMark();
+    traits.Letter = c.isLetter();
+    traits.Upper = c.isUpper();
+    traits.Lower = c.isLower();
+    traits.Separator = IsSeparator(c);
+    return traits;
+}
+
+TCharTraits Traits(QChar c) {
+    static const std::vector<TCharTraits> known = [] {
+        std::vector<TCharTraits> table(0x1000);
+        for (size_t u = 0; u < table.size(); ++u)
+            table[u] = TraitsOf(QChar(char16_t(u)));
+        return table;
+    }();
+    return c.unicode() < known.size() ? known[c.unicode()] : TraitsOf(c);
+}
+
 // How plausible one word is, 0 to 1; negative for a word with nothing beyond ASCII, which
 // reads the same in every code page and says nothing.
 double WordScore(QStringView word) {
@@ -131,33 +178,33 @@ double WordScore(QStringView word) {
     bool previousLower = false;
     for (qsizetype i = 0; i < word.size(); ++i) {
         const QChar c = word[i];
-        if (IsUnreadable(c))
+        const TCharTraits traits = Traits(c);
+        if (traits.Unreadable)
             return 0;
-        if (c.isDigit()) {
+        if (traits.Digit) {
             previousLower = false;
             continue;
         }
         // Vowel signs and points belong to the letter before them.
-        if (c.isMark())
+        if (traits.Mark)
             continue;
-        if (!c.isLetter())
+        if (!traits.Letter)
             return c.unicode() < 0x80 ? 0.5 : 0.0;
-        const TScript own = ScriptOf(c);
-        if (own == TScript::Other || (script != TScript::None && own != script))
+        if (traits.Script == TScript::Other || (script != TScript::None && traits.Script != script))
             return 0;
-        script = own;
+        script = traits.Script;
         ++letters;
         if (c.unicode() >= 0x80) {
             // A capital beyond ASCII inside a word after a small letter is a misread letter.
-            if (c.isUpper() && previousLower)
+            if (traits.Upper && previousLower)
                 return 0;
             // The Greek final sigma only ends a word.
-            if (c == u'ς' && i + 1 < word.size() && word[i + 1].isLetter())
+            if (c == u'ς' && i + 1 < word.size() && Traits(word[i + 1]).Letter)
                 return 0;
             ++beyondAscii;
-            weights += LetterWeight(c, script);
+            weights += traits.Weight;
         }
-        previousLower = c.isLower();
+        previousLower = traits.Lower;
     }
     if (beyondAscii == 0)
         return -1;
@@ -168,38 +215,90 @@ double WordScore(QStringView word) {
     return weights / beyondAscii;
 }
 
-// The scores of every word beyond ASCII in the names, read in one code page, in a fixed order
-// so that two readings can be compared word by word. Words are taken by their byte ranges,
-// which are the same in every single-byte reading; a name whose readings split differently
-// is compared as a whole.
-QList<double> WordScores(const QList<QByteArray>& names, int codePage) {
-    QList<double> scores;
-    for (const QByteArray& name : names) {
-        const QString text = DecodeFromCodePage(name, codePage);
-        qsizetype start = -1;
-        double nameTotal = 0;
-        int nameWords = 0;
-        const auto close = [&](qsizetype end) {
-            if (start < 0)
-                return;
-            const double score = WordScore(QStringView(text).mid(start, end - start));
-            if (score >= 0) {
-                nameTotal += score;
-                ++nameWords;
-            }
-            start = -1;
-        };
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (IsSeparator(text[i]))
-                close(i);
-            else if (start < 0)
-                start = i;
+// The score of one name's text: the mean of its words beyond ASCII; 0 for bytes beyond ASCII
+// that read as no word at all; nothing for a name that reads the same in every code page.
+// Words are taken by their byte ranges, which are the same in every single-byte reading; a
+// name whose readings split differently is compared as a whole.
+std::optional<double> NameScore(const QString& text, const QByteArray& name) {
+    qsizetype start = -1;
+    double nameTotal = 0;
+    int nameWords = 0;
+    const auto close = [&](qsizetype end) {
+        if (start < 0)
+            return;
+        const double score = WordScore(QStringView(text).mid(start, end - start));
+        if (score >= 0) {
+            nameTotal += score;
+            ++nameWords;
         }
-        close(text.size());
-        if (nameWords > 0)
-            scores.append(nameTotal / nameWords);
-        else if (HasByteBeyondAscii(name))
-            scores.append(0); // bytes beyond ASCII that read as no word at all
+        start = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (Traits(text[i]).Separator)
+            close(i);
+        else if (start < 0)
+            start = i;
+    }
+    close(text.size());
+    if (nameWords > 0)
+        return nameTotal / nameWords;
+    if (HasByteBeyondAscii(name))
+        return 0.0;
+    return std::nullopt;
+}
+
+// One name as one code page reads it.
+struct TNameReading {
+    QString Text;
+    std::optional<double> Score;
+};
+
+QList<TNameReading> ReadNames(const QList<QByteArray>& names, int codePage) {
+    QList<TNameReading> readings;
+    readings.reserve(names.size());
+    for (const QByteArray& name : names) {
+        QString text = DecodeFromCodePage(name, codePage);
+        const std::optional<double> score = NameScore(text, name);
+        readings.append({std::move(text), score});
+    }
+    return readings;
+}
+
+// The scores of the names that have one, in name order, so that two readings can be compared
+// name by name.
+QList<double> ScoresOf(const QList<TNameReading>& readings) {
+    QList<double> scores;
+    for (const TNameReading& reading : readings)
+        if (reading.Score)
+            scores.append(*reading.Score);
+    return scores;
+}
+
+// Far above the rounding of a few thousand additions, far below any difference of scores.
+constexpr double BoundSlack = 1e-6;
+
+// The scores of a candidate page, which matters only if their mean over as many scores as the
+// current reading has reaches needed: nothing as soon as even full marks for every name still
+// to come could not lift it there. Most candidates are given up long before the end. The sum
+// runs in the order Mean adds, so the bound holds for the mean Mean would give. A name the
+// candidate reads as the current page does (the Latin pages read most names of a Western list
+// alike) takes its current score instead of being judged again.
+std::optional<QList<double>> ScoresReaching(const QList<QByteArray>& names, int codePage,
+                                            const QList<TNameReading>& current, qsizetype count,
+                                            double needed) {
+    QList<double> scores;
+    double total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString text = DecodeFromCodePage(names[i], codePage);
+        const std::optional<double> score =
+            text == current[i].Text ? current[i].Score : NameScore(text, names[i]);
+        if (score) {
+            scores.append(*score);
+            total += *score;
+        }
+        const qsizetype toCome = count - scores.size();
+        if (toCome < 0 || (total + double(toCome)) / double(count) < needed - BoundSlack)
+            return std::nullopt;
     }
     return scores;
 }
@@ -250,12 +349,13 @@ QList<int> GuessableCodePages() {
 }
 
 double NameReadingScore(const QList<QByteArray>& names, int codePage) {
-    return Mean(WordScores(names, codePage));
+    return Mean(ScoresOf(ReadNames(names, codePage)));
 }
 
 TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCodePage) {
     TCodePageGuess guess;
-    const QList<double> current = WordScores(names, currentCodePage);
+    const QList<TNameReading> currentReadings = ReadNames(names, currentCodePage);
+    const QList<double> current = ScoresOf(currentReadings);
     guess.CurrentScore = Mean(current);
     if (current.size() < MinimumWords)
         return guess;
@@ -273,15 +373,20 @@ TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCode
             continue;
         if (page == currentCodePage)
             continue;
-        QList<double> scores = WordScores(names, page);
+        // Only a reading that beats the best so far and would be suggested can change the
+        // answer; one that cannot get there is given up as soon as that is certain.
+        const double needed =
+            std::max({bestScore, MinimumSuggestedScore, guess.CurrentScore + MinimumGain});
+        std::optional<QList<double>> scores =
+            ScoresReaching(names, page, currentReadings, current.size(), needed);
         // A reading that loses names (a multi-byte page that swallows them) is not compared.
-        if (scores.size() != current.size())
+        if (!scores || scores->size() != current.size())
             continue;
-        const double score = Mean(scores);
+        const double score = Mean(*scores);
         if (score > bestScore) {
             bestScore = score;
             bestPage = page;
-            best = std::move(scores);
+            best = std::move(*scores);
         }
     }
     if (bestPage == 0 || bestScore < MinimumSuggestedScore ||
@@ -313,11 +418,10 @@ QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
     for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
         const TChannel& channel = *channels.Channel(i);
         // Most channels of most lists are plain ASCII: their three fields are looked at in
-        // place, and only a channel with a byte beyond ASCII somewhere has its names copied.
-        const TChannelRec& rec = channel.Rec;
-        if (!HasByteBeyondAscii(FieldBytes(rec.ChannelName)) &&
-            !HasByteBeyondAscii(FieldBytes(rec.Category)) &&
-            !HasByteBeyondAscii(FieldBytes(rec.Root)))
+        // place, in one sweep that takes their length bytes along, and only a channel with a
+        // byte beyond ASCII somewhere has its names copied (a damaged length byte beyond ASCII
+        // only brings a channel here whose names then add nothing).
+        if (!HasByteBeyondAscii(NameFieldBytes(channel.Rec)))
             continue;
         for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
             if (HasByteBeyondAscii(bytes) && !seen.contains(bytes)) {

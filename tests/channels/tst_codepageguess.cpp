@@ -1,4 +1,7 @@
+#include "channels/UChannelUtils.h"
+#include "channels/UChannels.h"
 #include "channels/UCodePageGuess.h"
+#include "common/ChannelFixture.h"
 #include "platform/UCodePages.h"
 
 #include <QTest>
@@ -111,6 +114,80 @@ private Q_SLOTS:
                         anyLossy || EncodeToCodePage(DecodeFromCodePage(name, page), page) != name;
         QVERIFY(anyLossy);
         QCOMPARE(GuessNameCodePage(greek, 1252).CodePage, 1253);
+    }
+
+    // A candidate is given up once it can no longer win; names that drag its mean down at the
+    // start, or many names that say nothing, must not make it give up early.
+    void aReadingThatStartsBadlyStillWins_data() {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<int>("expected");
+        QByteArrayList greek;
+        for (int i = 0; i < 3; ++i)
+            greek << Encoded(GreekNames, 1253);
+        // A no-break space alone reads as no word in any code page: it scores 0 in every
+        // reading, the right one included.
+        const QByteArray noWord = "\xA0\xA0"_ba;
+        QTest::newRow("unreadable names first")
+            << (QByteArrayList{noWord, noWord, noWord} + greek) << 1253;
+        QTest::newRow("unreadable names last")
+            << (greek + QByteArrayList{noWord, noWord, noWord}) << 1253;
+        QByteArrayList ascii;
+        for (int i = 0; i < 40; ++i)
+            ascii << "Sender "_ba + QByteArray::number(i);
+        QTest::newRow("many names that say nothing first")
+            << (ascii + Encoded(GreekNames, 1253)) << 1253;
+        // Unreadable names enough to keep the right reading below what a suggestion needs.
+        QByteArrayList mostlyUnreadable = Encoded(GreekNames, 1253);
+        for (int i = 0; i < 12; ++i)
+            mostlyUnreadable.prepend(noWord);
+        QTest::newRow("too many unreadable names") << mostlyUnreadable << 0;
+    }
+    void aReadingThatStartsBadlyStillWins() {
+        QFETCH(QByteArrayList, names);
+        QFETCH(int, expected);
+        QCOMPARE(GuessNameCodePage(names, 1252).CodePage, expected);
+    }
+
+    // The names a guess judges: only those with bytes beyond ASCII, wherever in the three fields
+    // those bytes lie, each once. A channel is first looked at in one sweep over its fields.
+    void namesBeyondAsciiComeFromEveryField_data() {
+        QTest::addColumn<QList<TChannelRec>>("records");
+        QTest::addColumn<QByteArrayList>("expected");
+        const auto channel = [](const QByteArray& name, const QByteArray& category,
+                                const QByteArray& root) {
+            return TChannelRecBuilder().NameBytes(name).CategoryBytes(category).RootBytes(root);
+        };
+        QTest::newRow("plain ASCII")
+            << QList<TChannelRec>{channel("ZDF", "News", "Sat")} << QByteArrayList{};
+        QTest::newRow("in the name")
+            << QList<TChannelRec>{channel("K\xF6ln", "News", "Sat")} << QByteArrayList{"K\xF6ln"};
+        QTest::newRow("in the category")
+            << QList<TChannelRec>{channel("ZDF", "\xC4rger", "Sat")} << QByteArrayList{"\xC4rger"};
+        QTest::newRow("in the root")
+            << QList<TChannelRec>{channel("ZDF", "News", "S\xE4t")} << QByteArrayList{"S\xE4t"};
+        const QByteArray longName = QByteArray(25, 'n') + "\xE9";
+        QTest::newRow("in the overflow of a long name")
+            << QList<TChannelRec>{channel(longName, "News", "Sat")} << QByteArrayList{longName};
+        // A length byte is no text: on its own it adds no name.
+        QTest::newRow("a damaged length byte")
+            << QList<TChannelRec>{TChannelRecBuilder(channel("ZDF", "News", "Sat"))
+                                      .Byte(offsetof(TChannelRec, Category), 0xC8)}
+            << QByteArrayList{};
+        QTest::newRow("each name once")
+            << QList<TChannelRec>{channel("K\xF6ln", "News", "Sat"),
+                                  channel("K\xF6ln", "\xC4rger", "S\xE4t"),
+                                  channel("D\xFCren", "\xC4rger", "Sat")}
+            << QByteArrayList{"K\xF6ln", "\xC4rger", "S\xE4t", "D\xFCren"};
+    }
+    void namesBeyondAsciiComeFromEveryField() {
+        QFETCH(QList<TChannelRec>, records);
+        QFETCH(QByteArrayList, expected);
+        SetNameCodePageProvider([] { return 1252; });
+        TChannels list;
+        list.LoadFromBytes(MakeChannelFile(records), u"list.dat"_s);
+        const QByteArrayList names = NamesBeyondAscii(list);
+        SetNameCodePageProvider({});
+        QCOMPARE(names, expected);
     }
 
     void tooLittleToJudgeGetsNoSuggestion() {
