@@ -2,7 +2,6 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
-#include "channels/UChannels.h"
 #include "document/UChannelMatch.h"
 #include "document/UChannelTreeModel.h"
 
@@ -72,7 +71,7 @@ bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChanne
 
 } // namespace
 
-TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const TChannels& reference,
+TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TChannel>& reference,
                                  const TTakeOver& takeOver) {
     const std::vector<TChannelGroup> current = GroupsOf(tree);
     const std::vector<TChannelGroup> wanted = GroupsOf(reference);
