@@ -17,6 +17,19 @@
 
 namespace {
 
+// Asks the processor for the record of a channel that is read a few channels later: the
+// channels of a tree lie scattered in memory, and every key made from one waited for it.
+void PrefetchRecord(const TChannel& c) {
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(&c.Rec);
+    for (size_t at = 0; at < ChannelRecSize; at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + ChannelRecSize - 1);
+#else
+    Q_UNUSED(c);
+#endif
+}
+
 constexpr size_t NamesBegin = offsetof(TChannelRec, Root);
 constexpr size_t NamesEnd = offsetof(TChannelRec, Encrypted);
 
@@ -208,9 +221,12 @@ private:
                        KeyOf keyOf) {
         std::vector<TKeyed<decltype(keyOf(groups.front()))>> keys;
         keys.reserve(groups.size());
-        for (size_t i = 0; i < groups.size(); ++i)
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (i + LookAhead < groups.size())
+                PrefetchRecord(*groups[i + LookAhead].Main);
             if (!taken[i])
                 keys.push_back({int(i), keyOf(groups[i])});
+        }
         return keys;
     }
 
