@@ -115,7 +115,6 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
         tree.ChangeTreeViewNames();
     }
     // After the move, row i holds the channel that was at order[i].
-    tree.SetCheckedWhere([&](int row) { return !isNew[size_t(order[size_t(row)])]; }, false);
-    tree.SetCheckedWhere([&](int row) { return isNew[size_t(order[size_t(row)])]; }, true);
+    tree.SetCheckedExactly([&](int row) { return isNew[size_t(order[size_t(row)])]; });
     return result;
 }
