@@ -67,7 +67,8 @@ size_t qHash(const TRecordKey& key, size_t = 0) {
 }
 
 // The seed of every hash of a pairing. Never 0: with a seed of 0 qHashBits takes SipHash, which
-// costs ten times what its AES hash does on a 132-byte record (10 ms for 100,000 channels).
+// costs several times what its AES hash does on a 132-byte record (about 4 ms of pairing
+// 100,000 channels with 100,000).
 size_t PairingSeed() {
     return QHashSeed::globalSeed() | 1;
 }
