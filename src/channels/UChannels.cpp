@@ -66,6 +66,16 @@ TShortness HeaderShortness(qint64 size) {
         u"\r\n"_s + QCoreApplication::translate("TChannels", "No Channels in file"));
 }
 
+EFOpenError OpenErrorOf(const QFile& file, const QString& fileName) {
+    return EFOpenError(QCoreApplication::translate("TChannels", "Cannot open file \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+EReadError ReadErrorOf(const QFile& file, const QString& fileName) {
+    return EReadError(QCoreApplication::translate("TChannels", "Cannot read file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
 } // namespace
 
 TChannels::TChannels() = default;
@@ -194,17 +204,22 @@ std::vector<TChannel> TChannels::ValuesFromBytes(const QByteArray& image, const 
     return channels;
 }
 
+std::vector<TChannel> TChannels::ValuesFromFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OpenErrorOf(file, FileName);
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ReadErrorOf(file, FileName);
+    return ValuesFromBytes(image, FileName);
+}
+
 void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked) {
     // As ReadImage on the whole file, read a piece at a time: a list of 100,000 channels
     // would otherwise sit in memory twice, as bytes and as channels.
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QCoreApplication::translate("TChannels", "Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    const auto readError = [&] {
-        return EReadError(QCoreApplication::translate("TChannels", "Cannot read file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    };
+        throw OpenErrorOf(file, FileName);
     const size_t before = FChannels.size();
     QByteArray piece(g_recordsPerPiece * ChannelRecSize, Qt::Uninitialized);
     // Reads as much as fits or the file holds; a failing read raises, so that a file that
@@ -214,7 +229,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
         while (got < wanted) {
             const qint64 n = file.read(piece.data() + got, wanted - got);
             if (n < 0)
-                throw readError();
+                throw ReadErrorOf(file, FileName);
             if (n == 0)
                 break;
             got += n;

@@ -53,6 +53,8 @@ public:
     // none. For a list read only to be compared with: 100,000 channels of their own cost more
     // to make and free than the comparison.
     static std::vector<TChannel> ValuesFromBytes(const QByteArray& image, const QString& FileName);
+    // The same from the file, with LoadFromFile's errors.
+    static std::vector<TChannel> ValuesFromFile(const QString& FileName);
     void AppendFromBytes(const QByteArray& image, const QString& FileName, bool AsChecked);
     void AddFromBytesAsDeleted(const QByteArray& image, const QString& FileName);
 

@@ -2,7 +2,6 @@
 
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
-#include "channels/UChannels.h"
 #include "document/UChannelMatch.h"
 #include "document/UChannelTreeModel.h"
 
@@ -72,7 +71,7 @@ bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChanne
 
 } // namespace
 
-TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const TChannels& reference,
+TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TChannel>& reference,
                                  const TTakeOver& takeOver) {
     const std::vector<TChannelGroup> current = GroupsOf(tree);
     const std::vector<TChannelGroup> wanted = GroupsOf(reference);
@@ -116,7 +115,6 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const TChannels& refer
         tree.ChangeTreeViewNames();
     }
     // After the move, row i holds the channel that was at order[i].
-    tree.SetCheckedWhere([&](int row) { return !isNew[size_t(order[size_t(row)])]; }, false);
-    tree.SetCheckedWhere([&](int row) { return isNew[size_t(order[size_t(row)])]; }, true);
+    tree.SetCheckedExactly([&](int row) { return isNew[size_t(order[size_t(row)])]; });
     return result;
 }

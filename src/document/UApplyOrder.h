@@ -1,6 +1,8 @@
 #pragma once
 
-class TChannels;
+#include <vector>
+
+class TChannel;
 class TChannelTreeModel;
 
 // What the paired channels take from the reference list besides its order.
@@ -30,6 +32,6 @@ struct TApplyOrderResult {
 
 // Puts the tree's main channels into the reference's order (channels paired as
 // MatchGroups pairs them), the new ones after them in their present order; ticks exactly the
-// new ones.
-TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const TChannels& reference,
+// new ones. The reference is a list's channels in list order (TChannels::ValuesFromFile).
+TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TChannel>& reference,
                                  const TTakeOver& takeOver);

@@ -18,11 +18,12 @@ namespace {
 int LongestIncreasingRun(const std::vector<int>& values) {
     std::vector<int> tails;
     for (int v : values) {
-        auto it = std::lower_bound(tails.begin(), tails.end(), v);
-        if (it == tails.end())
+        // Most channels keep their order: they lengthen the run without a search.
+        if (tails.empty() || v > tails.back()) {
             tails.push_back(v);
-        else
-            *it = v;
+            continue;
+        }
+        *std::lower_bound(tails.begin(), tails.end(), v) = v;
     }
     return int(tails.size());
 }

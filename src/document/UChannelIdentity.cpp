@@ -57,9 +57,6 @@ int CheckDuplicates(TChannelTreeModel& tree) {
     std::vector<bool> duplicate(static_cast<size_t>(tree.TopCount()), false);
     for (int row : rows)
         duplicate[static_cast<size_t>(row)] = true;
-    tree.SetCheckedWhere([&duplicate](int row) { return !duplicate[static_cast<size_t>(row)]; },
-                         false);
-    tree.SetCheckedWhere([&duplicate](int row) { return duplicate[static_cast<size_t>(row)]; },
-                         true);
+    tree.SetCheckedExactly([&duplicate](int row) { return duplicate[static_cast<size_t>(row)]; });
     return static_cast<int>(rows.size());
 }

@@ -507,6 +507,28 @@ int TChannelTreeModel::SetCheckedWhere(const std::function<bool(int row)>& predi
     return changed;
 }
 
+int TChannelTreeModel::SetCheckedExactly(const std::function<bool(int row)>& ticked) {
+    const int before = FCheckedCount;
+    int first = -1;
+    int last = -1;
+    int changed = 0;
+    for (int row = 0; row < TopCount(); ++row) {
+        TNode& node = *FNodes[static_cast<size_t>(row)];
+        const bool checked = ticked(row);
+        if (node.Checked == checked)
+            continue;
+        SetChecked(node, checked);
+        if (first < 0)
+            first = row;
+        last = row;
+        ++changed;
+    }
+    if (changed > 0)
+        EmitRangeChanged(first, last, {Qt::CheckStateRole, StateImageRole});
+    NotifyCount(before);
+    return changed;
+}
+
 void TChannelTreeModel::ToggleBookmark(int row) {
     TChannel* c = ChannelAt(row);
     if (!c)

@@ -130,6 +130,9 @@ public:
     // Ticks (or unticks) every top-level node whose row the predicate accepts, in one pass
     // with one change signal; returns how many nodes changed.
     int SetCheckedWhere(const std::function<bool(int row)>& predicate, bool checked);
+    // Ticks exactly the top-level nodes whose row the predicate accepts and unticks every
+    // other, in one pass with one change signal; returns how many nodes changed.
+    int SetCheckedExactly(const std::function<bool(int row)>& ticked);
     // Bookmarks live in the channels; these refresh the node pictures.
     void ToggleBookmark(int row);
     void DeleteAllBookmarks();

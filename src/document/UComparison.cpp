@@ -240,8 +240,7 @@ int TComparison::CheckByMarks(TChannelTreeModel& tree, unsigned marks) const {
             ++count;
         }
     }
-    tree.SetCheckedWhere([&wanted](int row) { return !wanted[size_t(row)]; }, false);
-    tree.SetCheckedWhere([&wanted](int row) { return wanted[size_t(row)]; }, true);
+    tree.SetCheckedExactly([&wanted](int row) { return wanted[size_t(row)]; });
     return count;
 }
 

@@ -95,7 +95,6 @@ int CheckDuplicatesByRule(TChannelTreeModel& tree, const TDuplicateSets& sets, T
                 ++count;
             }
     }
-    tree.SetCheckedWhere([&tick](int row) { return !tick[size_t(row)]; }, false);
-    tree.SetCheckedWhere([&tick](int row) { return tick[size_t(row)]; }, true);
+    tree.SetCheckedExactly([&tick](int row) { return tick[size_t(row)]; });
     return count;
 }

@@ -388,8 +388,7 @@ TResult Apply(TChannelTreeModel& tree, const TTable& table, const TOptions& opti
     }
     if (result.Missing > 0) {
         const int first = result.Matched;
-        tree.SetCheckedWhere([first](int row) { return row < first; }, false);
-        tree.SetCheckedWhere([first](int row) { return row >= first; }, true);
+        tree.SetCheckedExactly([first](int row) { return row >= first; });
     }
     return result;
 }

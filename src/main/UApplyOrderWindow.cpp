@@ -63,8 +63,9 @@ void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
         TfrmApplyOrder::tr("DVBViewer channel list (*.dat)"));
     if (path.isEmpty())
         return;
-    TChannels reference;
-    reference.LoadFromFile(path);
+    // Read as plain values: the reference is only looked at, and 100,000 channels of their
+    // own cost more to make and free than the pairing.
+    const std::vector<TChannel> reference = TChannels::ValuesFromFile(path);
 
     TfrmApplyOrder window(parent);
     if (window.exec() != QDialog::Accepted)

@@ -190,6 +190,9 @@ void TestChannelList::malformedFiles() {
     std::vector<TChannel> values;
     QCOMPARE(ErrorOf([&] { values = TChannels::ValuesFromBytes(image, file); }), load);
     QCOMPARE(int(values.size()), load.isEmpty() ? added : 0);
+    values.clear();
+    QCOMPARE(ErrorOf([&] { values = TChannels::ValuesFromFile(file); }), load);
+    QCOMPARE(int(values.size()), load.isEmpty() ? added : 0);
 
     auto list = fresh();
     QCOMPARE(ErrorOf([&] { list->LoadFromFile(file); }), load);
@@ -257,6 +260,7 @@ void TestChannelList::missingFileRaisesOpenError() {
     QVERIFY2(error.startsWith(u"EFOpenError: "_s), qPrintable(error));
     QVERIFY2(error.contains(u"missing.dat"_s), qPrintable(error));
     QCOMPARE(list.Count(), 0);
+    QCOMPARE(ErrorOf([&] { TChannels::ValuesFromFile(Path(u"missing.dat"_s)); }), error);
 }
 
 void TestChannelList::wrongIdKeepsRefusedHeaderOnLoad() {

@@ -161,6 +161,39 @@ private Q_SLOTS:
         QVERIFY(!model.setData(model.SubIndex(3, 0), Qt::Checked, Qt::CheckStateRole));
     }
 
+    // One pass ticks the accepted rows and unticks the rest: one change signal over the rows
+    // that changed, the count and the channels' ticks following.
+    void tickingExactlyLeavesOnlyTheAcceptedTicked() {
+        TChannels list;
+        Fill(list, QStringLiteral("ABCDEFGHIJ"));
+        TChannelTreeModel model;
+        QAbstractItemModelTester tester(&model);
+        model.DisplayTreeView(list);
+        Tick(model, QStringLiteral("ABEJ"));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy counts(&model, &TChannelTreeModel::CheckedCountChanged);
+
+        const QString wanted = QStringLiteral("BCGHI");
+        QCOMPARE(model.SetCheckedExactly(
+                     [&](int row) { return wanted.contains(model.ChannelAt(row)->Name()); }),
+                 7); // A, E and J unticked, C, G, H and I ticked
+        QCOMPARE(Ticked(model), wanted);
+        QCOMPARE(model.CheckedCount(), 5);
+        for (int i = 0; i < list.Count(); ++i)
+            QCOMPARE(list.Channel(i)->IsChecked, wanted.contains(list.Channel(i)->Name()));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes[0].at(0).toModelIndex().row(), 0);
+        QCOMPARE(changes[0].at(1).toModelIndex().row(), 9);
+        QCOMPARE(counts.count(), 1);
+        QCOMPARE(counts[0].at(0).toInt(), 5);
+
+        // Already so: nothing changes and nothing is signalled.
+        QCOMPARE(model.SetCheckedExactly(
+                     [&](int row) { return wanted.contains(model.ChannelAt(row)->Name()); }),
+                 0);
+        QCOMPARE(changes.count(), 1);
+    }
+
     void insertCheckedAtMovesTheTickedBlock_data() {
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("target");

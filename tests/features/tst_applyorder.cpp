@@ -225,8 +225,8 @@ private Q_SLOTS:
 
     // Equal identities (the same channel twice) are told apart by name, and in order.
     void repeatedIdentitiesArePairedByName() {
-        TChannels reference;
-        reference.LoadFromBytes(MakeChannelFile({Sat(u"Two"_s, 9), Sat(u"One"_s, 9)}), u"r"_s);
+        const std::vector<TChannel> reference = TChannels::ValuesFromBytes(
+            MakeChannelFile({Sat(u"Two"_s, 9), Sat(u"One"_s, 9)}), u"r"_s);
         QVERIFY(F.Load(F.Path(), {Sat(u"One"_s, 9), Sat(u"Two"_s, 9)}));
         const TApplyOrderResult result = ApplyOrderFrom(F.Tree(), reference, {});
         QCOMPARE(Order(), u"Two One"_s);
