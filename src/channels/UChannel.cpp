@@ -191,14 +191,29 @@ QString TChannel::Name() const {
 }
 
 TStoredName::TStoredName(const TChannel& channel, TNameField field) {
-    const auto copy = [this](QByteArrayView bytes) {
-        FSize = bytes.size();
-        std::memcpy(FBytes, bytes.data(), static_cast<size_t>(FSize));
+    // Each field is copied whole, its 25 bytes, and only its text counted: a copy of a fixed
+    // size is a few moves where one of the text's length is a call, and the writers of whole
+    // lists make three of these for every row. The bytes come straight from the record, not
+    // through a TNameBytes that clears and fills a buffer of its own first: without that this
+    // takes half the time.
+    const auto copyField = [this](const ShortString25& field) {
+        static_assert(sizeof FBytes >= 3 * sizeof field.Chars);
+        std::memcpy(FBytes, field.Chars, sizeof field.Chars);
+        FSize = FieldLength(field);
     };
-    if (field == nfName)
-        copy(TNameBytes(channel.Rec).View());
-    else
-        copy(FieldView(field == nfCategory ? channel.Rec.Category : channel.Rec.Root));
+    if (field != nfName) {
+        copyField(field == nfCategory ? channel.Rec.Category : channel.Rec.Root);
+        return;
+    }
+    copyField(channel.Rec.ChannelName);
+    // The rare long name goes on behind its root and category.
+    for (const QByteArrayView tail :
+         {FieldTailView(channel.Rec.Root), FieldTailView(channel.Rec.Category)}) {
+        if (tail.isEmpty())
+            continue;
+        std::memcpy(FBytes + FSize, tail.data(), static_cast<size_t>(tail.size()));
+        FSize += tail.size();
+    }
 }
 
 bool TStoredName::IsAsciiText() const {

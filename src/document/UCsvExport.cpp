@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,7 @@ constexpr std::array<bool, 256> QuotedBytes = [] {
     return bytes;
 }();
 
-bool NeedsQuotes(QByteArrayView field) {
+constexpr bool NeedsQuotes(QByteArrayView field) {
     // Looked up, with no early exit: a name is read in a few instructions a byte.
     bool needs = false;
     for (const char ch : field)
@@ -75,7 +76,7 @@ bool NeedsQuotes(QByteArrayView field) {
     return needs;
 }
 
-bool LooksLikeFormula(QByteArrayView text) {
+constexpr bool LooksLikeFormula(QByteArrayView text) {
     if (text.isEmpty())
         return false;
     const char first = text.front();
@@ -120,11 +121,12 @@ public:
         }
     }
     void Text(QLatin1StringView ascii) { Text(QByteArrayView(ascii.data(), ascii.size())); }
-    // A field that needs no quoting: numbers and fixed words.
+    // A field that needs no quoting: numbers, fixed words and fields made before.
     void Plain(QByteArrayView text) {
         Next();
         FAt = std::copy(text.begin(), text.end(), FAt);
     }
+    void Plain(QLatin1StringView ascii) { Plain(QByteArrayView(ascii.data(), ascii.size())); }
     void Number(quint32 value) {
         Next();
         PutNumber(value);
@@ -167,69 +169,152 @@ private:
     }
     // Written here rather than by std::to_chars, whose call for each of a million short
     // numbers cost more than their digits.
+    // The digits are counted from the number's highest bit and written two at a time, from
+    // the last: a loop over the powers of ten and a division for each digit were an eighth of
+    // the work of a row.
     void PutNumber(quint32 value) {
-        static constexpr std::array<quint32, 9> Powers = {
-            10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        size_t digits = 1;
-        while (digits <= Powers.size() && value >= Powers[digits - 1])
-            ++digits;
+        // Below 8 the guess is 0, and every such number, 0 too, has one digit.
+        static constexpr std::array<quint32, 10> Powers = {
+            0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        static constexpr std::array<char, 200> Pairs = [] {
+            std::array<char, 200> pairs{};
+            for (size_t i = 0; i < 100; ++i) {
+                pairs[2 * i] = char('0' + i / 10);
+                pairs[2 * i + 1] = char('0' + i % 10);
+            }
+            return pairs;
+        }();
+        // 1233 / 4096 is just above log10(2): the digits of the highest power of two below
+        // the number, or one fewer.
+        const size_t guess = (size_t(std::bit_width(value)) * 1233) >> 12;
+        const size_t digits = guess + (value >= Powers[guess] ? 1 : 0);
         FAt += digits;
         char* at = FAt;
-        do {
-            *--at = char('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+        while (value >= 100) {
+            at -= 2;
+            std::memcpy(at, &Pairs[2 * (value % 100)], 2);
+            value /= 100;
+        }
+        if (value >= 10) {
+            at -= 2;
+            std::memcpy(at, &Pairs[2 * value], 2);
+        } else {
+            *--at = char('0' + value);
+        }
     }
 
     char* FAt;
     bool FFirst = true;
 };
 
-void WriteTuner(TRowCursor& row, const TChannel& c) {
-    const QLatin1StringView tuner = CodeText(TunerTexts, c.Tuner());
-    if (!c.Modulation2()) {
-        row.Text(tuner);
-        return;
-    }
-    // "DVB-S2": the second generation only exists for the first three tuner types.
-    std::array<char, 8> text{};
-    const qsizetype length = std::min<qsizetype>(tuner.size(), text.size() - 1);
-    std::copy_n(tuner.data(), length, text.data());
-    text[size_t(length)] = '2';
-    row.Text(QByteArrayView(text.data(), length + 1));
+// A text as the field it makes, quoted as it must be.
+QByteArray FieldOf(QByteArrayView utf8, bool isText = true) {
+    QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
+    TRowCursor cursor(field.data());
+    cursor.Text(utf8, isText);
+    field.truncate(cursor.End() - field.constData());
+    return field;
 }
 
-void WritePolarity(TRowCursor& row, const TChannel& c) {
+QByteArray FieldOf(QLatin1StringView ascii) {
+    return FieldOf(QByteArrayView(ascii.data(), ascii.size()));
+}
+
+// The field of each tuner type, made once: a few words, one of them quoted, that each row
+// scanned for quotes again.
+class TTunerFields {
+public:
+    TTunerFields() {
+        for (size_t type = 0; type < TunerTexts.size(); ++type)
+            FFields[type] = FieldOf(TunerTexts[type]);
+        // "DVB-S2": the second generation only exists for the first three tuner types.
+        for (size_t type = 0; type < FSecondGeneration.size(); ++type)
+            FSecondGeneration[type] =
+                FieldOf(QByteArray(TunerTexts[type].data(), TunerTexts[type].size()).append('2'));
+    }
+
+    QByteArrayView Of(quint8 type, bool secondGeneration) const {
+        if (secondGeneration)
+            return FSecondGeneration[type];
+        return type < FFields.size() ? FFields[type] : FUnknown;
+    }
+
+private:
+    std::array<QByteArray, TunerTexts.size()> FFields;
+    std::array<QByteArray, ttTerrestrial + 1> FSecondGeneration;
+    QByteArray FUnknown = FieldOf(QLatin1StringView("Unknown"));
+};
+
+constexpr std::array<QLatin1StringView, 3> Bandwidths = {
+    QLatin1StringView("6 MHz"), QLatin1StringView("7 MHz"), QLatin1StringView("8 MHz")};
+
+// Words that go into a row as they are, with neither quotes nor an apostrophe: checked here
+// once rather than on every row.
+template <std::size_t N>
+constexpr bool ArePlainWords(const std::array<QLatin1StringView, N>& words) {
+    return std::all_of(words.begin(), words.end(), [](QLatin1StringView word) {
+        const QByteArrayView bytes(word.data(), word.size());
+        return !NeedsQuotes(bytes) && !LooksLikeFormula(bytes);
+    });
+}
+static_assert(ArePlainWords(CableModulationTexts) && ArePlainWords(PolarisationTexts) &&
+              ArePlainWords(Bandwidths) &&
+              ArePlainWords(std::array{QLatin1StringView("Unknown"), QLatin1StringView("0 MHz")}));
+
+void WritePolarity(TRowCursor& row, quint8 tuner, const TChannel& c) {
     const quint8 polarity = c.Rec.TunerData.Polarity;
-    switch (c.Tuner()) {
+    switch (tuner) {
     case ttCable:
-        row.Text(CodeText(CableModulationTexts, polarity));
+        row.Plain(CodeText(CableModulationTexts, polarity));
         break;
     case ttSatellite:
-        row.Text(CodeText(PolarisationTexts, polarity));
+        row.Plain(CodeText(PolarisationTexts, polarity));
         break;
-    case ttTerrestrial: {
-        static constexpr std::array<QLatin1StringView, 3> Bandwidths = {
-            QLatin1StringView("6 MHz"), QLatin1StringView("7 MHz"), QLatin1StringView("8 MHz")};
-        row.Text(polarity < 3 ? Bandwidths[polarity] : QLatin1StringView("0 MHz"));
+    case ttTerrestrial:
+        row.Plain(polarity < 3 ? Bandwidths[polarity] : QLatin1StringView("0 MHz"));
         break;
-    }
     default:
         // ATSC and streams do not use the byte; for IPTV it is part of the source address.
-        row.Plain({});
+        row.Plain(QByteArrayView());
     }
 }
 
-void WriteOrbital(TRowCursor& row, const TChannel& c) {
+void WriteOrbital(TRowCursor& row, quint8 tuner, const TChannel& c) {
     const quint16 position = c.Rec.TunerData.OrbitalPos;
-    if (c.Tuner() != ttSatellite)
+    if (tuner != ttSatellite)
         row.Number(position);
     else if (position == 0)
-        row.Plain({});
+        row.Plain(QByteArrayView());
     else
         // Tenths of a degree, as in every other number here.
         row.Tenths(position);
 }
+
+// The field of a category or a root, made once for each run of rows that share it: a list
+// comes in such runs, and copying, checking and scanning the same name on every row was about
+// a seventh of the work of a row.
+class TRepeatedNameField {
+public:
+    explicit TRepeatedNameField(TNameField which) : FWhich(which) {}
+
+    QByteArrayView Of(const TChannel& c) {
+        const ShortString25& stored = FWhich == nfCategory ? c.Rec.Category : c.Rec.Root;
+        // The whole field is compared, bytes after the text too: a difference there only makes
+        // the field again.
+        if (FField.isNull() || std::memcmp(&stored, &FStored, sizeof stored) != 0) {
+            FStored = stored;
+            const TStoredName name(c, FWhich);
+            FField = FieldOf(FUtf8.Of(name));
+        }
+        return FField;
+    }
+
+private:
+    TNameField FWhich;
+    TNameUtf8 FUtf8;
+    ShortString25 FStored{};
+    QByteArray FField;
+};
 
 // What a row's fields take at most, less its three names, its language and its tracks' PIDs:
 // the longest tuner text quoted (28), an address (15), the polarisation (16), eleven numbers
@@ -256,27 +341,25 @@ public:
         const std::vector<TChannel*>& tracks = tree.SubChannelsAt(no);
         // The texts first, so that the room of the whole row is known.
         const TStoredName storedName(c, nfName);
-        const TStoredName storedCategory(c, nfCategory);
-        const TStoredName storedRoot(c, nfRoot);
         const QByteArrayView name = FName.Of(storedName);
-        const QByteArrayView category = FCategory.Of(storedCategory);
-        const QByteArrayView root = FRoot.Of(storedRoot);
+        const QByteArrayView category = FCategory.Of(c);
+        const QByteArrayView root = FRoot.Of(c);
         const QByteArrayView language = LanguageField(c);
-        TRowCursor row(FOut.Room(FixedRowRoom + FieldRoom(name.size()) +
-                                 FieldRoom(category.size()) + FieldRoom(root.size()) +
-                                 language.size() + 6 * qsizetype(tracks.size())));
+        TRowCursor row(FOut.Room(FixedRowRoom + FieldRoom(name.size()) + category.size() +
+                                 root.size() + language.size() + 6 * qsizetype(tracks.size())));
         row.Number(quint32(no));
         row.Text(name);
-        row.Text(category);
-        row.Text(root);
-        WriteTuner(row, c);
-        if (c.Tuner() == ttIPTV)
+        row.Plain(category);
+        row.Plain(root);
+        const quint8 tuner = c.Tuner();
+        row.Plain(FTuners.Of(tuner, c.Modulation2()));
+        if (tuner == ttIPTV)
             row.Address(c.IPInt());
         else
             row.Number(c.Rec.TunerData.Frequency);
         row.Number(c.Rec.TunerData.Symbolrate);
-        WritePolarity(row, c);
-        WriteOrbital(row, c);
+        WritePolarity(row, tuner, c);
+        WriteOrbital(row, tuner, c);
         row.Number(c.NID());
         row.Number(c.TID());
         row.Number(c.SID());
@@ -299,17 +382,15 @@ private:
     // The language field, quoted as it must be. The codes of a list are few: each is decoded
     // from the system code page once, and most rows have the code of the row before.
     QByteArrayView LanguageField(const TChannel& c) {
-        quint32 code = 0;
-        std::memcpy(&code, c.Rec.TunerData.Language, sizeof c.Rec.TunerData.Language);
+        // Put together byte by byte: three bytes copied into a word and read back as a whole
+        // stalled each row until the copy was stored.
+        const char* const bytes = c.Rec.TunerData.Language;
+        const quint32 code = quint32(quint8(bytes[0])) | quint32(quint8(bytes[1])) << 8 |
+                             quint32(quint8(bytes[2])) << 16;
         if (code != FLastLanguage || FLastLanguageField.isNull()) {
             auto it = FLanguageFields.constFind(code);
             if (it == FLanguageFields.cend()) {
-                const QByteArray utf8 = c.Language().toUtf8();
-                QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
-                TRowCursor cursor(field.data());
-                cursor.Text(utf8);
-                field.truncate(cursor.End() - field.constData());
-                it = FLanguageFields.insert(code, field);
+                it = FLanguageFields.insert(code, FieldOf(c.Language().toUtf8()));
             }
             FLastLanguage = code;
             FLastLanguageField = it.value();
@@ -319,8 +400,9 @@ private:
 
     TByteWriter FOut;
     TNameUtf8 FName;
-    TNameUtf8 FCategory;
-    TNameUtf8 FRoot;
+    const TTunerFields FTuners;
+    TRepeatedNameField FCategory{nfCategory};
+    TRepeatedNameField FRoot{nfRoot};
     QHash<quint32, QByteArray> FLanguageFields;
     quint32 FLastLanguage = 0;
     QByteArray FLastLanguageField;
@@ -329,12 +411,7 @@ private:
 } // namespace
 
 QString Field(const QString& text, bool isText) {
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
-    TRowCursor cursor(field.data());
-    cursor.Text(utf8, isText);
-    field.truncate(cursor.End() - field.constData());
-    return QString::fromUtf8(field);
+    return QString::fromUtf8(FieldOf(text.toUtf8(), isText));
 }
 
 void WriteChannelsAsCsv(const TChannelTreeModel& tree, bool checkedOnly, TByteSink sink,

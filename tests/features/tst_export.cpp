@@ -226,6 +226,12 @@ private Q_SLOTS:
         QTest::newRow("DVB-T2")
             << TChannelRec(TChannelRecBuilder(terrestrial).SecondGeneration().Polarity(1))
             << QByteArray("DVB-T2") << QByteArray("7 MHz") << QByteArray("deu");
+        QTest::newRow("stream, its type quoted")
+            << TChannelRec(TChannelRecBuilder(terrestrial).TunerType(ttStream))
+            << QByteArray("\"Stream (URL, DVBViewer GE)\"") << QByteArray() << QByteArray("deu");
+        QTest::newRow("tuner type unknown")
+            << TChannelRec(TChannelRecBuilder(terrestrial).TunerType(9)) << QByteArray("Unknown")
+            << QByteArray() << QByteArray("deu");
         QTest::newRow("ATSC, no language")
             << TChannelRec(TChannelRecBuilder(terrestrial).TunerType(ttATSC).Language(""))
             << QByteArray("ATSC") << QByteArray() << QByteArray();
@@ -254,6 +260,28 @@ private Q_SLOTS:
         QCOMPARE(CsvExport::ChannelsAsCsv(F.Tree(), false),
                  Bom + Header + "0,N,,," + tuner + tail + language + "\r\n" + "1,N,,," + tuner +
                      tail + "eng\r\n" + "2,N,,," + tuner + tail + language + "\r\n");
+    }
+
+    // Neighbouring rows share their category and root, and each row still has its own: the
+    // same text in a field that holds a long name's tail behind it, and texts as long as the
+    // one before that differ in a letter, one of them quoted.
+    void rowsThatShareCategoryAndRootEachWriteTheirOwn() {
+        const TChannelRecBuilder channel =
+            TChannelRecBuilder().TunerType(ttTerrestrial).Category(u"Sport"_s).Root(u"=R"_s);
+        // Past what the name field and the root's tail hold: its last bytes go behind the
+        // category.
+        const QByteArray longName(50, 'L');
+        QVERIFY(F.Load(F.Path(), {TChannelRecBuilder(channel).NameBytes("A"),
+                                  TChannelRecBuilder(channel).NameBytes("B"),
+                                  TChannelRecBuilder(channel).NameBytes(longName),
+                                  TChannelRecBuilder(channel).NameBytes("C").Category(u"Spor,"_s),
+                                  TChannelRecBuilder(channel).NameBytes("D"),
+                                  TChannelRecBuilder(channel).NameBytes("E").Root(u"+R"_s)}));
+        const QByteArray tail = ",DVB-T,0,0,6 MHz,0,0,0,0,0,0,No,Radio,A,\r\n";
+        QCOMPARE(CsvExport::ChannelsAsCsv(F.Tree(), false),
+                 Bom + Header + "0,A,Sport,'=R" + tail + "1,B,Sport,'=R" + tail + "2," + longName +
+                     ",Sport,'=R" + tail + "3,C,\"Spor,\",'=R" + tail + "4,D,Sport,'=R" + tail +
+                     "5,E,Sport,'+R" + tail);
     }
 
     void theCommandAsksWhichChannelsWhenSomeAreTicked_data() {
