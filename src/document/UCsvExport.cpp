@@ -316,6 +316,60 @@ private:
     QByteArray FField;
 };
 
+// The fields of a row's transponder, from its tuner type to its TID, made once for each run of
+// rows on one transponder: a list comes in such runs, as a scan finds its channels, and writing
+// these seven fields on every row was about a sixth of the work. A row on another transponder
+// than the one before costs little more than writing them into the row directly.
+class TTransponderFields {
+public:
+    QByteArrayView Of(const TChannel& c) {
+        const TTuner& t = c.Rec.TunerData;
+        const TKey key{t.TunerType, c.Modulation2(), t.Polarity,           t.OrbitalPos,
+                       t.Frequency, t.Symbolrate,    t.OriginalNetwork_ID, t.TransportStream_ID};
+        if (FSize == 0 || key != FKey) {
+            FKey = key;
+            Make(c);
+        }
+        return QByteArrayView(FField.data(), FSize);
+    }
+
+private:
+    // What the fields are made of.
+    struct TKey {
+        quint8 Tuner;
+        bool SecondGeneration;
+        quint8 Polarity;
+        quint16 Orbital;
+        quint32 Frequency;
+        quint32 Symbolrate;
+        quint16 NID;
+        quint16 TID;
+        bool operator==(const TKey&) const = default;
+    };
+
+    void Make(const TChannel& c) {
+        TRowCursor fields(FField.data());
+        fields.Plain(FTuners.Of(FKey.Tuner, FKey.SecondGeneration));
+        if (FKey.Tuner == ttIPTV)
+            fields.Address(c.IPInt());
+        else
+            fields.Number(FKey.Frequency);
+        fields.Number(FKey.Symbolrate);
+        WritePolarity(fields, FKey.Tuner, c);
+        WriteOrbital(fields, FKey.Tuner, c);
+        fields.Number(FKey.NID);
+        fields.Number(FKey.TID);
+        FSize = fields.End() - FField.data();
+    }
+
+    const TTunerFields FTuners;
+    TKey FKey{};
+    // The longest tuner text quoted (28), an address (15), the polarisation (16), four numbers
+    // of ten digits at most and the commas come to less than 128.
+    std::array<char, 128> FField;
+    qsizetype FSize = 0;
+};
+
 // What a row's fields take at most, less its three names, its language and its tracks' PIDs:
 // the longest tuner text quoted (28), an address (15), the polarisation (16), eleven numbers
 // of ten digits at most, the fixed words, the commas and the line end come to less than 256.
@@ -351,17 +405,7 @@ public:
         row.Text(name);
         row.Plain(category);
         row.Plain(root);
-        const quint8 tuner = c.Tuner();
-        row.Plain(FTuners.Of(tuner, c.Modulation2()));
-        if (tuner == ttIPTV)
-            row.Address(c.IPInt());
-        else
-            row.Number(c.Rec.TunerData.Frequency);
-        row.Number(c.Rec.TunerData.Symbolrate);
-        WritePolarity(row, tuner, c);
-        WriteOrbital(row, tuner, c);
-        row.Number(c.NID());
-        row.Number(c.TID());
+        row.Plain(FTransponder.Of(c));
         row.Number(c.SID());
         row.AudioPids(c, tracks);
         row.Number(c.Rec.TunerData.Video_PID);
@@ -400,7 +444,7 @@ private:
 
     TByteWriter FOut;
     TNameUtf8 FName;
-    const TTunerFields FTuners;
+    TTransponderFields FTransponder;
     TRepeatedNameField FCategory{nfCategory};
     TRepeatedNameField FRoot{nfRoot};
     QHash<quint32, QByteArray> FLanguageFields;

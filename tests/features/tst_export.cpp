@@ -121,6 +121,18 @@ QList<TChannelRec> LongList(int channels) {
     return records;
 }
 
+// A satellite channel whose transponder fields all differ from the record's zeros.
+TChannelRecBuilder Transponder() {
+    return TChannelRecBuilder()
+        .NameBytes("N")
+        .TunerType(ttSatellite)
+        .Frequency(11494)
+        .Symbolrate(22000)
+        .Polarity(0)
+        .OrbitalPos(192)
+        .Ids(100, 1057, 1);
+}
+
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
@@ -282,6 +294,48 @@ private Q_SLOTS:
                  Bom + Header + "0,A,Sport,'=R" + tail + "1,B,Sport,'=R" + tail + "2," + longName +
                      ",Sport,'=R" + tail + "3,C,\"Spor,\",'=R" + tail + "4,D,Sport,'=R" + tail +
                      "5,E,Sport,'+R" + tail);
+    }
+
+    void aRowOnAnotherTransponderWritesItsOwnFields_data() {
+        QTest::addColumn<TChannelRec>("other");
+        QTest::addColumn<QByteArray>("fields");
+        const TChannelRecBuilder base = Transponder();
+        const auto row = [&](const char* name, const TChannelRecBuilder& other,
+                             const char* fields) {
+            QTest::newRow(name) << TChannelRec(other) << QByteArray(fields);
+        };
+        row("frequency", TChannelRecBuilder(base).Frequency(11495),
+            "DVB-S,11495,22000,horizontal,19.2,1,1057");
+        row("symbol rate", TChannelRecBuilder(base).Symbolrate(27500),
+            "DVB-S,11494,27500,horizontal,19.2,1,1057");
+        row("polarisation", TChannelRecBuilder(base).Polarity(1),
+            "DVB-S,11494,22000,vertical,19.2,1,1057");
+        row("orbital position", TChannelRecBuilder(base).OrbitalPos(130),
+            "DVB-S,11494,22000,horizontal,13.0,1,1057");
+        row("NID", TChannelRecBuilder(base).NID(2), "DVB-S,11494,22000,horizontal,19.2,2,1057");
+        row("TID", TChannelRecBuilder(base).TID(1058), "DVB-S,11494,22000,horizontal,19.2,1,1058");
+        row("second generation", TChannelRecBuilder(base).SecondGeneration(),
+            "DVB-S2,11494,22000,horizontal,19.2,1,1057");
+        row("tuner type", TChannelRecBuilder(base).TunerType(ttCable),
+            "DVB-C,11494,22000,Auto,192,1,1057");
+    }
+
+    // Between two rows on one transponder, a row that differs from them in one of the
+    // transponder's fields: each row has its own tuner type, frequency, symbol rate,
+    // polarisation, orbital position, NID and TID.
+    void aRowOnAnotherTransponderWritesItsOwnFields() {
+        QFETCH(TChannelRec, other);
+        QFETCH(QByteArray, fields);
+        QVERIFY(F.Load(F.Path(), {Transponder(), other, Transponder()}));
+        const QList<QByteArray> rows = CsvExport::ChannelsAsCsv(F.Tree(), false).split('\n');
+        QCOMPARE(rows.size(), 5);
+        const auto transponderOf = [&](int row) {
+            return rows[row + 1].split(',').mid(4, 7).join(',');
+        };
+        const QByteArray base = "DVB-S,11494,22000,horizontal,19.2,1,1057";
+        QCOMPARE(transponderOf(0), base);
+        QCOMPARE(transponderOf(1), fields);
+        QCOMPARE(transponderOf(2), base);
     }
 
     void theCommandAsksWhichChannelsWhenSomeAreTicked_data() {
