@@ -207,12 +207,18 @@ private:
     bool FFirst = true;
 };
 
-// A text as the field it makes, quoted as it must be.
-QByteArray FieldOf(QByteArrayView utf8, bool isText = true) {
-    QByteArray field(FieldRoom(utf8.size()), Qt::Uninitialized);
+// Makes field the field of a text, quoted as it must be. The array keeps its memory from one
+// field to the next.
+void MakeField(QByteArray& field, QByteArrayView utf8, bool isText = true) {
+    field.resize(FieldRoom(utf8.size()));
     TRowCursor cursor(field.data());
     cursor.Text(utf8, isText);
     field.truncate(cursor.End() - field.constData());
+}
+
+QByteArray FieldOf(QByteArrayView utf8, bool isText = true) {
+    QByteArray field;
+    MakeField(field, utf8, isText);
     return field;
 }
 
@@ -304,7 +310,8 @@ public:
         if (FField.isNull() || std::memcmp(&stored, &FStored, sizeof stored) != 0) {
             FStored = stored;
             const TStoredName name(c, FWhich);
-            FField = FieldOf(FUtf8.Of(name));
+            // In place: in a list sorted by name the category may change on every row.
+            MakeField(FField, FUtf8.Of(name));
         }
         return FField;
     }
