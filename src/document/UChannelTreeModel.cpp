@@ -487,24 +487,11 @@ int TChannelTreeModel::InvertCheckingWhere(const std::function<bool(int row)>& p
 
 int TChannelTreeModel::SetCheckedWhere(const std::function<bool(int row)>& predicate,
                                        bool checked) {
-    const int before = FCheckedCount;
-    int first = -1;
-    int last = -1;
-    int changed = 0;
-    for (int row = 0; row < TopCount(); ++row) {
-        TNode& node = *FNodes[static_cast<size_t>(row)];
-        if (node.Checked == checked || !predicate(row))
-            continue;
-        SetChecked(node, checked);
-        if (first < 0)
-            first = row;
-        last = row;
-        ++changed;
-    }
-    if (changed > 0)
-        EmitRangeChanged(first, last, {Qt::CheckStateRole, StateImageRole});
-    NotifyCount(before);
-    return changed;
+    // Nodes already so are not asked about.
+    return SetCheckedExactly([&](int row) {
+        const bool now = FNodes[static_cast<size_t>(row)]->Checked;
+        return now != checked && predicate(row) ? checked : now;
+    });
 }
 
 int TChannelTreeModel::SetCheckedExactly(const std::function<bool(int row)>& ticked) {
