@@ -78,7 +78,7 @@ wine "$dir/tools/orvane-make-list.exe" --out 'C:\list.dat' --channels 10 >/dev/n
 [ -s "$c/list.dat" ] || fail "the installed list generator wrote no list"
 for tool in orvane-make-list orvane-viewer-standin; do
     usage=$(wine "$dir/tools/$tool.exe" --help 2>/dev/null) || fail "$tool --help failed"
-    echo "$usage" | grep -q -- '--' || fail "$tool --help printed no usage"
+    grep -q -- '--' <<<"$usage" || fail "$tool --help printed no usage"
 done
 
 # The installed program starts, and where the data folder is missing (Orvane from the zip) it

@@ -97,7 +97,7 @@ else
 fi
 
 for package in "${!needed_packages[@]}"; do
-    echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$package" ||
+    echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | grep -x "$package" >/dev/null ||
         fail "the package does not depend on $package"
 done
 if [ $failures -gt 0 ]; then

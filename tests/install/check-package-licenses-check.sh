@@ -58,7 +58,7 @@ for text in "${texts[@]}"; do
     rm "$folder/licenses/$text"
     run_check "$folder"
     [ $status != 0 ] || fail "the check passes without licenses/$text"
-    echo "$said" | grep -qF "licenses/$text" || fail "without $text it said: $said"
+    grep -qF "licenses/$text" <<<"$said" || fail "without $text it said: $said"
 
     folder=$(make_package "empty-$text")
     : >"$folder/licenses/$text"
@@ -71,7 +71,7 @@ folder=$(make_package swapped)
 cp /usr/share/common-licenses/LGPL-3 "$folder/licenses/GPL-3.0.txt"
 run_check "$folder"
 [ $status != 0 ] || fail "the check passes with the LGPL as GPL-3.0.txt"
-echo "$said" | grep -qF "licenses/GPL-3.0.txt is not the text it names" ||
+grep -qF "licenses/GPL-3.0.txt is not the text it names" <<<"$said" ||
     fail "with the LGPL as GPL-3.0.txt it said: $said"
 
 # A library added to the package without a word about its licence.
@@ -81,7 +81,7 @@ for extra in libssl-3-x64.dll tools/zlib1.dll imageformats/qjpeg.dll helper.exe;
     echo "MZ" >"$folder/$extra"
     run_check "$folder"
     [ $status != 0 ] || fail "the check passes with $extra, whose licence it does not know"
-    echo "$said" | grep -qF "$extra is shipped, but no licence is known for it" ||
+    grep -qF "$extra is shipped, but no licence is known for it" <<<"$said" ||
         fail "with $extra it said: $said"
 done
 
