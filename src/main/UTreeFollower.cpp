@@ -51,8 +51,16 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
             ShowMoved(row, count, channel);
         });
     });
+    // A list opened replaces the tree (an append only adds to it); its first root stays shown.
     connect(&FDocument, &TChannelDocument::LoadingStarted, this, [this] { FLoading = true; });
-    connect(&FDocument, &TChannelDocument::LoadingFinished, this, [this] { FLoading = false; });
+    connect(&FDocument, &TChannelDocument::LoadingFinished, this, [this] {
+        FLoading = false;
+        FListOpened = false;
+    });
+    connect(&FDocument.Tree(), &QAbstractItemModel::modelReset, this, [this] {
+        if (FLoading)
+            FListOpened = true;
+    });
     connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { TreeSelectionChanged(FTree.NodeOf(current)); });
     connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -109,7 +117,7 @@ void TTreeFollower::FollowSelection() {
     // signalled when the command's change ends, which may come after this: the pane follows
     // once the command is done, unless a move came. One channel looked up after a change walks
     // the structure; a second one builds the whole table.
-    if (FLoading || FMovesToShow > 0 || FFollowQueued)
+    if (FListOpened || FMovesToShow > 0 || FFollowQueued)
         return;
     FFollowQueued = true;
     QTimer::singleShot(0, this, [this] {

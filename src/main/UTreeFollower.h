@@ -62,6 +62,8 @@ private:
     // A selection this class makes in one view must not come back from the other.
     bool FFollowing = false;
     bool FLoading = false;
+    // The load under way has opened a list (not appended to it).
+    bool FListOpened = false;
     // Moves signalled whose channels are not shown yet.
     int FMovesToShow = 0;
     // The pane follows the selection once the command that changed the list is done.

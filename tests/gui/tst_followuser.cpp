@@ -320,6 +320,21 @@ private Q_SLOTS:
         QVERIFY(StructureView()->viewport()->rect().contains(shown));
     }
 
+    void structurePaneFollowsTheChannelsAnAppendSelects() {
+        LoadLong();
+        QTRY_VERIFY(StructureView()->isVisible());
+        const QString appended = F.Path(u"appended.dat"_s);
+        QVERIFY(WriteChannelFile(appended, {Main(u"Came"_s, u"B"_s), Main(u"Last"_s, u"B"_s)}));
+        TDialogSeam::AddFileName(appended);
+        QVERIFY(Trigger(u"actAppendChecked"_s));
+        QCOMPARE(SelectedName(), u"Last"_s);
+        // The list was added to, not opened: the pane shows the selected channel, not its first
+        // root.
+        QTRY_COMPARE(
+            StructureView()->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
+            quintptr(F.MainTree().SelectedChannel()));
+    }
+
     void foundChannelsStandInTheMiddleBesideTheirFinder() {
         // Room on the right of the tree for the windows that find channels.
         F->resize(480, 560);
