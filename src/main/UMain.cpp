@@ -281,10 +281,11 @@ void TfrmMain::ConnectCommands() {
         ApplyFilter();
         CheckNameCodePage();
     });
-    // A node the user selects takes the place of one selected while the filter hid it.
+    // A node the user selects takes the place of one selected while the filter hid it. The
+    // view's focus-in makes its first row current without selecting it: that chooses nothing.
     connect(tvChannels->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid())
+                if (current.isValid() && tvChannels->selectionModel()->isSelected(current))
                     FFilterModel->SetHiddenSelection(QModelIndex());
             });
     connect(tvChannels, &QTreeView::expanded, this,

@@ -348,6 +348,31 @@ private Q_SLOTS:
         QCOMPARE(SelectedName(), u"arte"_s);
     }
 
+    // Going back to the tree with Tab while the filter hides the selected channel shows where
+    // the keys start, but chooses nothing: the commands still act on the hidden channel until
+    // the user picks another with a key.
+    void tabbingIntoTheTreeKeepsTheSelectedChannelTheFilterHides() {
+        QVERIFY(
+            F.Load(F.Path(), {Main("Das Erste", "ARD"), Main("ZDF", "ZDF"), Main("arte", "ARTE"),
+                              Main("3sat", "ZDF"), Main("ZDFneo", "ZDF")}));
+        View()->setFocus();
+        QTest::keyClick(F->windowHandle(), Qt::Key_Home);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Down);
+        QCOMPARE(SelectedName(), u"arte"_s);
+        TypeFilter(u"zdf"_s);
+        QCOMPARE(SelectedName(), u"arte"_s);
+
+        for (int press = 0; press < 10 && !View()->hasFocus(); ++press)
+            QTest::keyClick(F->windowHandle(), Qt::Key_Tab);
+        QVERIFY(View()->hasFocus());
+        QCOMPARE(SelectedName(), u"arte"_s);
+
+        QTest::keyClick(F->windowHandle(), Qt::Key_Down);
+        QVERIFY(View()->selectionModel()->hasSelection());
+        QVERIFY(SelectedName() != u"arte"_s);
+    }
+
     void columnsAndTheirWidthsComeBackAtTheNextStart() {
         Settings().ChannelColumns = u"ServiceID,Bogus,Group,ServiceID"_s;
         Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Group:96"_s;
