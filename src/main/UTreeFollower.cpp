@@ -61,8 +61,13 @@ TTreeFollower::TTreeFollower(TChannelDocument& document, TChannelTreeView& tree,
         if (FLoading)
             FListOpened = true;
     });
+    // Only a current node the user selected: the tree's focus-in makes a node current without
+    // choosing it, while the selected channel may be one the filter hides.
     connect(FTree.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { TreeSelectionChanged(FTree.NodeOf(current)); });
+            [this](const QModelIndex& current) {
+                if (FTree.selectionModel()->isSelected(current))
+                    TreeSelectionChanged(FTree.NodeOf(current));
+            });
     connect(FStructureView.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { StructureSelectionChanged(current); });
     const auto stale = [this] {

@@ -9,6 +9,7 @@
 #include "main/UMain.h"
 #include "restore/URestore.h"
 #include "settings/USettings.h"
+#include "structure/UStructure.h"
 #include "ui/UMessages.h"
 #include "views/UChannelTreeView.h"
 
@@ -367,6 +368,10 @@ private Q_SLOTS:
             QTest::keyClick(F->windowHandle(), Qt::Key_Tab);
         QVERIFY(View()->hasFocus());
         QCOMPARE(SelectedName(), u"arte"_s);
+        auto* structure = F.Child<QTreeView>("tvStructure");
+        QVERIFY(structure->isVisible());
+        QCOMPARE(structure->currentIndex().data(TStructureModel::ChannelRole).value<quintptr>(),
+                 quintptr(F.MainTree().SelectedChannel()));
 
         QTest::keyClick(F->windowHandle(), Qt::Key_Down);
         QVERIFY(View()->selectionModel()->hasSelection());
