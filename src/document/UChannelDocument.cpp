@@ -8,6 +8,7 @@
 #include "document/UCsvExport.h"
 #include "document/UListFiles.h"
 #include "document/UViewerBackups.h"
+#include "document/UWriteBehind.h"
 #include "platform/UAtomicFile.h"
 #include "platform/UFileOps.h"
 #include "platform/UOrvaneError.h"
@@ -715,8 +716,9 @@ void TChannelDocument::CommandExport() {
     if (!MayOverwrite(path))
         return;
     TStagedFileWriter file(path);
-    CsvExport::WriteChannelsAsCsv(*FTree, checkedOnly,
-                                  [&file](QByteArrayView piece) { file.Write(piece); });
+    TWriteBehind writing([&file](QByteArrayView piece) { file.Write(piece); });
+    CsvExport::WriteChannelsAsCsv(*FTree, checkedOnly, writing.Sink());
+    writing.Finish();
     file.Finish().Commit();
     if (Settings().DoInfoFileSaved)
         FPrompt->ShowInfoMessage(path + QStringLiteral("\r\n") +

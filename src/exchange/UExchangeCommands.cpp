@@ -3,6 +3,7 @@
 #include "channels/UChannel.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "document/UWriteBehind.h"
 #include "exchange/UCsvApply.h"
 #include "exchange/UExchangeOptions.h"
 #include "exchange/UImport.h"
@@ -90,9 +91,10 @@ void TExchangeCommands::ExportM3u() {
     if (path.isEmpty())
         return;
     TStagedFileWriter file(path);
-    const M3u::TWriteResult result =
-        M3u::Write(tree, options.IsChecked("chbTickedOnly"), options.Text("edtServer"),
-                   [&file](QByteArrayView piece) { file.Write(piece); });
+    TWriteBehind writing([&file](QByteArrayView piece) { file.Write(piece); });
+    const M3u::TWriteResult result = M3u::Write(tree, options.IsChecked("chbTickedOnly"),
+                                                options.Text("edtServer"), writing.Sink());
+    writing.Finish();
     file.Finish().Commit();
     QString report =
         QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + ExportedText(result.Written);
