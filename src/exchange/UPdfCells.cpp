@@ -8,6 +8,10 @@
 
 namespace {
 
+// Layouts kept for one column: all of the few categories, roots and types of a list, a part of
+// the texts of a column where they hardly repeat.
+constexpr size_t KeptPerColumn = 1024;
+
 bool IsPlainLine(const QString& text) {
     return std::none_of(text.begin(), text.end(), [](QChar ch) {
         return ch.unicode() < 0x20 || ch == QChar::LineSeparator ||
@@ -40,16 +44,21 @@ void TPdfCellPainter::Row(qreal y, const QStringList& texts, TRowKind kind) {
     qreal x = 0;
     for (qsizetype k = 0; k < texts.size() && k < qsizetype(FWidths.size()); ++k) {
         const QRectF cell(x, y, FWidths[size_t(k)], FLine);
-        if (kind == rkHeading || k >= 2) {
-            auto& kept = FKept[kind][size_t(k)];
-            auto found = kept.find(texts[k]);
-            if (found == kept.end())
-                found = kept.emplace(texts[k], Shown(cell, texts[k])).first;
-            Draw(cell, found->second);
-        } else {
-            Draw(cell, Shown(cell, texts[k]));
-        }
         x += cell.width();
+        if (kind == rkBody && k < 2) {
+            Draw(cell, Shown(cell, texts[k]));
+            continue;
+        }
+        auto& kept = FKept[kind][size_t(k)];
+        if (const auto found = kept.find(texts[k]); found != kept.end()) {
+            Draw(cell, found->second);
+            continue;
+        }
+        TShown shown = Shown(cell, texts[k]);
+        Draw(cell, shown);
+        // A column whose texts hardly repeat (service IDs) would keep a layout for every row.
+        if (kept.size() < KeptPerColumn)
+            kept.emplace(texts[k], std::move(shown));
     }
 }
 

@@ -18,7 +18,8 @@ class QTextLayout;
 // of every cell twice (once to see whether it fits, once to draw it) was about half the work
 // of a PDF export of a long list: a cell's text is now shaped once, and the texts that repeat
 // down a column (categories, roots, types, the shown columns) once for the whole document, then
-// drawn again from their layout. drawText lays a line out the same way and draws it at the same
+// drawn again from their layout. Of a column whose texts hardly repeat only the first thousand
+// or so are kept. drawText lays a line out the same way and draws it at the same
 // place, so the pages hold the same. A text drawText would treat otherwise (line breaks, tabs,
 // a text that would stand out of its box and be clipped) still goes through drawText.
 class TPdfCellPainter {

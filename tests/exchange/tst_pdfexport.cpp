@@ -290,7 +290,13 @@ private Q_SLOTS:
             {u""_s, u""_s, u""_s, u""_s, u""_s},
             {u"3"_s, u"Tab\tin the name"_s, u"Line\nbreak"_s, u"Trailing  "_s, u" Leading"_s},
             {u"4"_s, u"A & B"_s, u"\u2028separated"_s, u"Cat"_s, u"Stream TV"_s}};
+        QList<QStringList> unique;
+        // More categories than are kept: the later ones are laid out again each time.
+        for (int i = 0; i < 1100; ++i)
+            unique << QStringList{QString::number(i), u"Name"_s, u"Category %1"_s.arg(i), u"Root"_s,
+                                  u"DVB-C TV"_s};
         QTest::newRow("10 pt, texts that fit") << 10 << plain;
+        QTest::newRow("10 pt, a column of texts that hardly repeat") << 10 << unique;
         QTest::newRow("10 pt, texts cut at every length") << 10 << cut;
         QTest::newRow("28 pt, texts cut at every length") << 28 << cut;
         QTest::newRow("6 pt, texts cut at every length") << 6 << cut;
