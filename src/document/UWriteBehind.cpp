@@ -59,11 +59,9 @@ void TWriteBehind::Run() {
         }
         lock.lock();
         FSinkBusy = false;
-        if (failure) {
-            FFailure = failure;
-            FChanged.notify_all();
-            return;
-        }
+        FFailure = failure;
         FChanged.notify_all();
+        if (FFailure)
+            return;
     }
 }

@@ -15,7 +15,8 @@
 // order, one at a time. Whatever the sink raises comes back to the maker at its next piece or
 // at Finish, and no piece goes to the sink after that.
 //
-// Declare it after what its sink writes to: its destructor waits for the piece under way, so
+// Only Finish makes sure that every piece reached the sink. Declare the writer after what its
+// sink writes to: its destructor waits for the piece under way and drops one still waiting, so
 // a maker that raised leaves no thread at work on a file being removed.
 class TWriteBehind {
 public:

@@ -88,6 +88,8 @@ TPdfCellPainter::TShown TPdfCellPainter::Shown(const QRectF& cell, const QString
             return shown;
         }
     }
+    // Where to cut, and a text that only just fits, are left to the measure drawText's callers
+    // always cut with.
     shown.Text = QFontMetricsF(FPainter.font(), FDevice).elidedText(text, Qt::ElideRight, room);
     if (shown.Text.isEmpty() || !IsPlainLine(shown.Text)) {
         shown.Layout.reset();
@@ -95,6 +97,7 @@ TPdfCellPainter::TShown TPdfCellPainter::Shown(const QRectF& cell, const QString
     }
     if (shown.Text != text || !shown.Layout)
         shown.Layout = LayOut(shown.Text);
+    // drawText clips a text that stands out of its box: such a text is drawn by drawText.
     if (!FitsWithin(*shown.Layout, cell.width(), cell.height()))
         shown.Layout.reset();
     return shown;
