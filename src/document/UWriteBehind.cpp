@@ -24,30 +24,34 @@ void TWriteBehind::RaiseFailure() {
 
 void TWriteBehind::Put(QByteArrayView piece) {
     std::unique_lock<std::mutex> lock(FMutex);
-    FChanged.wait(lock, [this] { return !FHasWaiting || FFailure; });
+    FChanged.wait(lock, [this] { return FWaiting.size() < MaxWaiting || FFailure; });
     RaiseFailure();
-    FWaiting.resize(piece.size());
-    std::memcpy(FWaiting.data(), piece.data(), size_t(piece.size()));
-    FHasWaiting = true;
+    QByteArray copy;
+    if (!FSpare.empty()) {
+        copy = std::move(FSpare.back());
+        FSpare.pop_back();
+    }
+    copy.resize(piece.size());
+    std::memcpy(copy.data(), piece.data(), size_t(piece.size()));
+    FWaiting.push_back(std::move(copy));
     lock.unlock();
     FChanged.notify_all();
 }
 
 void TWriteBehind::Finish() {
     std::unique_lock<std::mutex> lock(FMutex);
-    FChanged.wait(lock, [this] { return (!FHasWaiting && !FSinkBusy) || FFailure; });
+    FChanged.wait(lock, [this] { return (FWaiting.empty() && !FSinkBusy) || FFailure; });
     RaiseFailure();
 }
 
 void TWriteBehind::Run() {
-    QByteArray piece;
     std::unique_lock<std::mutex> lock(FMutex);
     for (;;) {
-        FChanged.wait(lock, [this] { return FHasWaiting || FStop; });
+        FChanged.wait(lock, [this] { return !FWaiting.empty() || FStop; });
         if (FStop)
             return;
-        std::swap(piece, FWaiting);
-        FHasWaiting = false;
+        QByteArray piece = std::move(FWaiting.front());
+        FWaiting.pop_front();
         FSinkBusy = true;
         lock.unlock();
         FChanged.notify_all();
@@ -59,6 +63,7 @@ void TWriteBehind::Run() {
         }
         lock.lock();
         FSinkBusy = false;
+        FSpare.push_back(std::move(piece));
         FFailure = failure;
         FChanged.notify_all();
         if (FFailure)
