@@ -8,7 +8,6 @@
 #include "document/UCsvExport.h"
 #include "document/UListFiles.h"
 #include "document/UViewerBackups.h"
-#include "document/UWriteBehind.h"
 #include "platform/UAtomicFile.h"
 #include "platform/UFileOps.h"
 #include "platform/UOrvaneError.h"
@@ -716,9 +715,8 @@ void TChannelDocument::CommandExport() {
     if (!MayOverwrite(path))
         return;
     TStagedFileWriter file(path);
-    TWriteBehind writing([&file](QByteArrayView piece) { file.Write(piece); });
-    CsvExport::WriteChannelsAsCsv(*FTree, checkedOnly, writing.Sink());
-    writing.Finish();
+    CsvExport::WriteChannelsAsCsv(*FTree, checkedOnly,
+                                  [&file](QByteArrayView piece) { file.Write(piece); });
     file.Finish().Commit();
     if (Settings().DoInfoFileSaved)
         FPrompt->ShowInfoMessage(path + QStringLiteral("\r\n") +

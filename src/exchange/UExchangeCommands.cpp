@@ -3,7 +3,6 @@
 #include "channels/UChannel.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
-#include "document/UWriteBehind.h"
 #include "exchange/UCsvApply.h"
 #include "exchange/UExchangeOptions.h"
 #include "exchange/UImport.h"
@@ -91,10 +90,9 @@ void TExchangeCommands::ExportM3u() {
     if (path.isEmpty())
         return;
     TStagedFileWriter file(path);
-    TWriteBehind writing([&file](QByteArrayView piece) { file.Write(piece); });
-    const M3u::TWriteResult result = M3u::Write(tree, options.IsChecked("chbTickedOnly"),
-                                                options.Text("edtServer"), writing.Sink());
-    writing.Finish();
+    const M3u::TWriteResult result =
+        M3u::Write(tree, options.IsChecked("chbTickedOnly"), options.Text("edtServer"),
+                   [&file](QByteArrayView piece) { file.Write(piece); });
     file.Finish().Commit();
     QString report =
         QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + ExportedText(result.Written);

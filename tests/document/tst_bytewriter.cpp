@@ -1,12 +1,7 @@
 #include "document/UByteWriter.h"
-#include "document/UWriteBehind.h"
-#include "platform/UOrvaneError.h"
 
 #include <QList>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 // The byte writer hands its bytes on in pieces, only where its user lets a piece end, and
 // reuses its buffer: the pieces together must be every byte written, in order, with what was
@@ -61,91 +56,6 @@ private Q_SLOTS:
             if (p + 1 < pieces.size())
                 QVERIFY(pieces[p].size() >= pieceSize);
         }
-    }
-
-    // Writing behind the maker on a thread of its own: the sink gets every piece whole and in
-    // order, although the maker overwrites its buffer as soon as a piece is handed on.
-    void piecesWrittenBehindArriveWholeAndInOrder() {
-        QList<QByteArray> received;
-        QByteArray expected;
-        {
-            TWriteBehind writing([&](QByteArrayView piece) { received << piece.toByteArray(); });
-            const TByteSink sink = writing.Sink();
-            QByteArray buffer;
-            for (int i = 0; i < 300; ++i) {
-                buffer.fill(char('a' + i % 26), 1 + i * 37 % 5000);
-                expected += buffer;
-                sink(buffer);
-            }
-            writing.Finish();
-            QCOMPARE(received.size(), 300);
-        }
-        QCOMPARE(received.join(), expected);
-    }
-
-    // A sink that fails (a full disk) stops the making: its error reaches the maker at the next
-    // piece or at the end, and nothing after it reaches the sink.
-    void aFailureOfTheSinkReachesTheMaker_data() {
-        QTest::addColumn<int>("failingPiece");
-        QTest::addColumn<int>("pieces");
-        QTest::newRow("a piece in the middle") << 3 << 100;
-        QTest::newRow("the last piece") << 9 << 10;
-        QTest::newRow("the first piece") << 0 << 10;
-    }
-    void aFailureOfTheSinkReachesTheMaker() {
-        QFETCH(int, failingPiece);
-        QFETCH(int, pieces);
-        int written = 0;
-        bool afterFailure = false;
-        int handedOn = 0;
-        QString error;
-        try {
-            TWriteBehind writing([&](QByteArrayView) {
-                if (written > failingPiece)
-                    afterFailure = true;
-                if (written++ == failingPiece)
-                    throw EWriteError(QStringLiteral("disk full"));
-            });
-            const TByteSink sink = writing.Sink();
-            for (; handedOn < pieces; ++handedOn)
-                sink(QByteArrayView("piece"));
-            writing.Finish();
-        } catch (const EWriteError& e) {
-            error = e.Message();
-        }
-        QCOMPARE(error, QStringLiteral("disk full"));
-        QCOMPARE(written, failingPiece + 1);
-        QVERIFY(!afterFailure);
-        // A maker far from its end learns of it before the end, not only at Finish.
-        if (pieces - failingPiece > 50)
-            QVERIFY2(handedOn < pieces, qPrintable(QString::number(handedOn)));
-    }
-
-    // A maker that raises leaves the writing: once the writer is gone, no piece is still in the
-    // sink, which may then close its file.
-    void aMakerThatRaisesLeavesNoPieceInTheSink() {
-        std::atomic<int> started = 0;
-        std::atomic<int> ended = 0;
-        try {
-            TWriteBehind writing([&](QByteArrayView piece) {
-                ++started;
-                // Long enough that the maker raises while it runs.
-                volatile quint64 sum = 0;
-                for (int round = 0; round < 200; ++round)
-                    for (const char ch : piece)
-                        sum = sum + quint8(ch);
-                ++ended;
-            });
-            const QByteArray piece(64 * 1024, 'x');
-            writing.Sink()(piece);
-            writing.Sink()(piece);
-            while (started == 0)
-                std::this_thread::yield();
-            throw EWriteError(QStringLiteral("maker failed"));
-        } catch (const EWriteError&) {
-        }
-        QVERIFY(started >= 1);
-        QCOMPARE(ended.load(), started.load());
     }
 };
 
