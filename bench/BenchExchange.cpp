@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int Entries = 10000;
@@ -31,6 +34,12 @@ void AcceptNextModal(int triesLeft = 200) {
             AcceptNextModal(triesLeft - 1);
         }
     });
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -150,35 +159,49 @@ void BenchExchange(TExchangeBenchHost& host, int n, const QString& listPath) {
     import("append-channels-conf", "actAppendReceiverList", conf, false);
     import("apply-csv", "actApplyCsv", csv, true);
 
-    // Exports of the whole list, and for each the time to write as many bytes. asks: the
-    // command opens a window of options first.
+    // Exports of the whole list, and for each the time to write as many bytes the way every
+    // file is written (read back, flushed to the disk). The flush to the disk swings by more
+    // than the export's own work from one moment to the next, so each export run is followed by
+    // a run of the write: slow and quick moments of the disk fall on both alike. An untimed
+    // export first gives the size and leaves both with the same warm caches. asks: the command
+    // opens a window of options first.
     const auto exportCommand = [&](const char* name, const char* action, const QString& file,
                                    bool asks) {
         if (!host.Wanted(name))
             return;
         host.Open(listPath);
-        const double ms = host.Measure(
-            [&] {
-                QFile::remove(file);
-                TDialogSeam::AddFileName(file);
-            },
-            [&] {
-                if (asks)
-                    AcceptNextModal();
-                host.Fire(action);
-            });
+        const auto setup = [&] {
+            QFile::remove(file);
+            TDialogSeam::AddFileName(file);
+        };
+        const auto run = [&] {
+            if (asks)
+                AcceptNextModal();
+            host.Fire(action);
+        };
+        host.MeasureOnce(setup, run);
         const QByteArray bytes(QFileInfo(file).size(), 'x');
-        const double writeMs =
-            host.Measure([&] { QFile::remove(file); }, [&] { WriteFileAtomically(file, bytes); });
+        std::vector<double> times, writeTimes, ratios;
+        for (int i = 0; i < host.Runs; ++i) {
+            times.push_back(host.MeasureOnce(setup, run));
+            writeTimes.push_back(host.MeasureOnce([&] { QFile::remove(file); },
+                                                  [&] { WriteFileAtomically(file, bytes); }));
+            ratios.push_back(writeTimes.back() > 0 ? times.back() / writeTimes.back() : 0.0);
+        }
+        const double ms = Median(times);
+        const double writeMs = Median(writeTimes);
+        const auto [fewest, most] = std::minmax_element(ratios.begin(), ratios.end());
         host.Report(name, n, ms);
         host.Note(QStringLiteral("%1 at %2 channels: %3 bytes, %4 ms against %5 ms to write them "
-                                 "(%6 times)")
+                                 "(%6 times; %7 to %8 in the pairs of runs)")
                       .arg(QLatin1String(name))
                       .arg(n)
                       .arg(bytes.size())
                       .arg(ms, 0, 'f', 1)
                       .arg(writeMs, 0, 'f', 1)
-                      .arg(writeMs > 0 ? ms / writeMs : 0.0, 0, 'f', 1));
+                      .arg(writeMs > 0 ? ms / writeMs : 0.0, 0, 'f', 1)
+                      .arg(*fewest, 0, 'f', 1)
+                      .arg(*most, 0, 'f', 1));
         QFile::remove(file);
     };
     // CSV of the whole list: with nothing ticked there is no question.

@@ -22,6 +22,10 @@ struct TExchangeBenchHost {
     std::function<void(const QString& path)> Open;
     std::function<void(const QString& text)> Note;
     std::function<bool(const char* name)> Wanted;
+    // One run of body after an untimed setup, for figures whose runs alternate with another's.
+    std::function<double(const std::function<void()>& setup, const std::function<void()>& body)>
+        MeasureOnce;
+    int Runs = 5;
 };
 
 void BenchExchange(TExchangeBenchHost& host, int n, const QString& listPath);

@@ -749,7 +749,11 @@ void TBench::Sizes(int n) {
             [this](const char* action) { Fire(action); },
             [this](const QString& file) { Open(file); },
             [](const QString& text) { Note(text); },
-            [this](const char* name) { return Wanted(name); }};
+            [this](const char* name) { return Wanted(name); },
+            [this](const std::function<void()>& setup, const std::function<void()>& body) {
+                return Measure(setup, body, 1);
+            },
+            FRuns};
         BenchExchange(host, n, path);
         BenchFollow(host, n, path);
     }

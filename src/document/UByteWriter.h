@@ -68,6 +68,10 @@ public:
     // until the next piece is handed on.
     qsizetype Mark() const { return FAt - FBuffer.get(); }
     void Truncate(qsizetype mark) { FAt = std::min(FAt, FBuffer.get() + mark); }
+    // What was written after such a mark; valid until the next write.
+    QByteArrayView Since(qsizetype mark) const {
+        return QByteArrayView(FBuffer.get() + mark, FAt - FBuffer.get() - mark);
+    }
 
     // A point where a piece may end: once the buffer holds a piece's worth, it goes to the sink
     // and the buffer starts over.

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace M3u {
 
@@ -290,11 +292,11 @@ QString SatIpBase(const QString& server) {
 
 namespace {
 
-// The SAT>IP address of one channel at the server's base, in UTF-8 at the end of url: the
-// addresses go straight into the playlist's bytes, as a text of its own per channel cost an
-// export of 100,000 channels a third of its time. False, with url unchanged, for a tuner type
-// SAT>IP has no parameters for.
-bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
+// The SAT>IP address of one channel's transponder at the server's base, in UTF-8 at the end of
+// url, up to its PIDs: the addresses go straight into the playlist's bytes, as a text of its own
+// per channel cost an export of 100,000 channels a third of its time. False, with url
+// unchanged, for a tuner type SAT>IP has no parameters for.
+bool PutSatIpTransponder(TByteWriter& url, QByteArrayView base, const TChannel& c) {
     const TTuner& t = c.Rec.TunerData;
     const qsizetype start = url.Mark();
     url.Put(base);
@@ -362,21 +364,74 @@ bool PutSatIpUrl(TByteWriter& url, QByteArrayView base, const TChannel& c) {
         url.Truncate(start);
         return false;
     }
-    // PID 0 first, then each of the channel's PIDs once.
+    return true;
+}
+
+// The PIDs parameter that ends a channel's SAT>IP address: PID 0 first, then each of the
+// channel's PIDs once. Every tuner type with an address has a parameter before it.
+void PutSatIpPids(TByteWriter& url, const TChannel& c) {
+    const TTuner& t = c.Rec.TunerData;
     std::array<quint16, 6> pids = {0};
     size_t count = 1;
     for (quint16 pid : {t.PMT_PID, t.Video_PID, t.Audio_PID, t.Teletext_PID, t.PCR_PID})
         if (pid != 0 && pid < 0x1FFF &&
             std::find(pids.begin(), pids.begin() + count, pid) == pids.begin() + count)
             pids[count++] = pid;
-    TByteWriter& value = param("pids");
+    url.Put("&pids=");
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
-            value.Put(',');
-        value.PutNumber(pids[i]);
+            url.Put(',');
+        url.PutNumber(pids[i]);
     }
-    return true;
 }
+
+// SAT>IP addresses with the part before the PIDs made once for each run of channels on one
+// transponder: a list comes in such runs, as a scan finds its channels, and writing those
+// parameters on every row was more than a quarter of the work of a playlist.
+class TSatIpAddresses {
+public:
+    explicit TSatIpAddresses(QByteArray base) : FBase(std::move(base)) {}
+
+    // Writes the channel's address; false, with nothing written, as PutSatIpTransponder.
+    bool Put(TByteWriter& url, const TChannel& c) {
+        const TTuner& t = c.Rec.TunerData;
+        // Every field the parameters are made of.
+        const TKey key{t.TunerType, t.SatModulation, t.Polarity,     t.FEC,
+                       t.Frequency, t.Symbolrate,    c.Modulation2()};
+        if (FTransponder.isNull() || key != FKey) {
+            const qsizetype start = url.Mark();
+            // Whatever was kept stays right for its own transponder.
+            if (!PutSatIpTransponder(url, FBase, c))
+                return false;
+            FKey = key;
+            // In place: on a list sorted by name the transponder may change on every row.
+            const QByteArrayView made = url.Since(start);
+            FTransponder.resize(made.size());
+            std::memcpy(FTransponder.data(), made.data(), size_t(made.size()));
+        } else {
+            url.Put(FTransponder);
+        }
+        PutSatIpPids(url, c);
+        return true;
+    }
+
+private:
+    struct TKey {
+        quint8 Tuner;
+        quint8 SatModulation;
+        quint8 Polarity;
+        quint8 FEC;
+        quint32 Frequency;
+        quint32 Symbolrate;
+        bool SecondGeneration;
+        bool operator==(const TKey&) const = default;
+    };
+
+    QByteArray FBase;
+    TKey FKey{};
+    // The address up to its PIDs; null while none is kept.
+    QByteArray FTransponder;
+};
 
 } // namespace
 
@@ -384,6 +439,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
                    TByteSink sink, qsizetype pieceSize) {
     TWriteResult result;
     const QByteArray base = SatIpBase(satIpServer).toUtf8();
+    TSatIpAddresses satIp(base);
     // The entries go straight into the file's UTF-8 bytes, which for 100,000 channels is half
     // the memory of a text converted at the end, and no second pass over it.
     TByteWriter out(std::move(sink), pieceSize);
@@ -436,7 +492,7 @@ TWriteResult Write(const TChannelTreeModel& tree, bool checkedOnly, const QStrin
             PutDotted(out, ip);
             out.Put(':');
             out.PutNumber(c.IPPort() & 0xFFFF);
-        } else if (!PutSatIpUrl(out, base, c)) {
+        } else if (!satIp.Put(out, c)) {
             out.Truncate(entry);
             result.Skipped.Add(TExchange::tr("ATSC and stream channels (SAT>IP has no address "
                                              "for them)"));

@@ -3,11 +3,11 @@
 #include "channels/UChannel.h"
 #include "channels/UChannelRec.h"
 #include "document/UChannelTreeModel.h"
+#include "exchange/UPdfCells.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -141,32 +141,7 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
         headings, rows.empty() ? 0 : rows.back(), page.width(), body, bold, &writer, line * 0.3);
     const QString date = QLocale().toString(options.Date.date(), QLocale::ShortFormat);
 
-    // Categories, roots and types repeat on every page: each is cut to its column once.
-    std::array<QHash<QString, QString>, 5> elidedBody;
-    const auto drawRow = [&](qreal y, const QStringList& cells) {
-        const bool isBody = painter.font() == body;
-        qreal x = 0;
-        for (qsizetype k = 0; k < cells.size(); ++k) {
-            const qreal width = widths[size_t(k)];
-            const auto elided = [&] {
-                return QFontMetricsF(painter.font(), &writer)
-                    .elidedText(cells[k], Qt::ElideRight, width - line * 0.3);
-            };
-            QString text;
-            if (isBody && k >= 2 && k < qsizetype(elidedBody.size())) {
-                QHash<QString, QString>& known = elidedBody[size_t(k)];
-                auto found = known.constFind(cells[k]);
-                if (found == known.cend())
-                    found = known.insert(cells[k], elided());
-                text = found.value();
-            } else {
-                text = elided();
-            }
-            painter.drawText(QRectF(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
-            x += width;
-        }
-    };
-
+    TPdfCellPainter cells(painter, &writer, widths, line);
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             writer.newPage();
@@ -178,13 +153,14 @@ TPdfResult ChannelsAsPdf(const TChannelTreeModel& tree, bool checkedOnly,
                          Qt::AlignRight | Qt::AlignVCenter, date);
         painter.setFont(bold);
         const qreal headY = titleMetrics.lineSpacing() * 1.5;
-        drawRow(headY, headings);
+        cells.Row(headY, headings, TPdfCellPainter::rkHeading);
         painter.drawLine(QPointF(0, headY + line), QPointF(page.width(), headY + line));
         painter.setFont(body);
         const int first = p * perPage;
         const int last = qMin(result.Channels, first + perPage);
         for (int i = first; i < last; ++i) {
-            drawRow(top + (i - first) * line, CellsOf(tree, rows[size_t(i)], extra));
+            cells.Row(top + (i - first) * line, CellsOf(tree, rows[size_t(i)], extra),
+                      TPdfCellPainter::rkBody);
         }
         painter.drawText(QRectF(0, bottom, page.width(), line * 1.5), Qt::AlignCenter,
                          TPdfTexts::tr("Page %1 of %2").arg(p + 1).arg(pages));

@@ -489,6 +489,58 @@ private Q_SLOTS:
             u"4 × channels that are not IPTV, with no SAT>IP server named"_s));
     }
 
+    // The part of an address before its PIDs is made once for a run of channels on one
+    // transponder: a channel that differs from the one before in any one of its tuning values
+    // gets its own address, and each address is the one the channel gets written alone.
+    void satIpAddressesFollowEveryTuningValue() {
+        // Each channel differs from the one before in one value only.
+        const auto channel = [](const QString& name, quint8 tuner, quint32 frequency,
+                                quint8 polarity, quint32 symbolrate, quint8 fec, quint8 modulation,
+                                quint16 videoPid = 101) -> TChannelRec {
+            return TChannelRecBuilder()
+                .Name(name)
+                .TunerType(tuner)
+                .Frequency(frequency)
+                .Polarity(polarity)
+                .Symbolrate(symbolrate)
+                .FEC(fec)
+                .SatModulation(modulation)
+                .VideoPID(videoPid)
+                .AudioPID(102);
+        };
+        const quint8 s2 = smSecondGeneration | 2;
+        const QList<TChannelRec> records = {
+            channel(u"first"_s, ttSatellite, 11494, 0, 22000, 2, 1),
+            channel(u"other PIDs"_s, ttSatellite, 11494, 0, 22000, 2, 1, 201),
+            channel(u"frequency"_s, ttSatellite, 11495, 0, 22000, 2, 1),
+            channel(u"polarisation"_s, ttSatellite, 11495, 1, 22000, 2, 1),
+            channel(u"symbol rate"_s, ttSatellite, 11495, 1, 27500, 2, 1),
+            channel(u"FEC"_s, ttSatellite, 11495, 1, 27500, 3, 1),
+            channel(u"modulation"_s, ttSatellite, 11495, 1, 27500, 3, 2),
+            channel(u"second generation"_s, ttSatellite, 11495, 1, 27500, 3, s2),
+            channel(u"cable"_s, ttCable, 11495, 1, 27500, 3, s2),
+            channel(u"terrestrial"_s, ttTerrestrial, 11495, 1, 27500, 3, s2),
+            channel(u"ATSC"_s, ttATSC, 11495, 1, 27500, 3, s2),
+            channel(u"terrestrial again"_s, ttTerrestrial, 11495, 1, 27500, 3, s2),
+            channel(u"back to the first"_s, ttSatellite, 11494, 0, 22000, 2, 1)};
+        QVERIFY(F.Load(F.Path(), records));
+        const M3u::TWriteResult all = M3u::Write(F.Tree(), false, u"box"_s);
+        QCOMPARE(all.Written, int(records.size()) - 1);
+        QList<QByteArray> entries = all.Bytes.split('\n').mid(1);
+        entries.removeLast(); // after the last line end
+        QByteArray alone;
+        for (int row = 0; row < F.Tree().TopCount(); ++row) {
+            F.Tree().UncheckAll();
+            F.Tree().CheckNode(row);
+            alone +=
+                M3u::Write(F.Tree(), true, u"box"_s).Bytes.mid(qsizetype(strlen("#EXTM3U\r\n")));
+        }
+        QCOMPARE(all.Bytes.mid(qsizetype(strlen("#EXTM3U\r\n"))), alone);
+        QCOMPARE(entries.value(3),
+                 QByteArray("rtsp://box/?src=1&freq=11494&pol=h&msys=dvbs&mtype=qpsk&sr=22000"
+                            "&fec=23&pids=0,201,102\r"));
+    }
+
     // Frequencies in MHz with the kHz as three decimals where there are any.
     void satIpFrequenciesKeepTheirKilohertz_data() {
         QTest::addColumn<int>("tuner");

@@ -3,6 +3,7 @@
 #include "common/MainWindowFixture.h"
 #include "document/UChannelDocument.h"
 #include "document/UChannelTreeModel.h"
+#include "exchange/UPdfCells.h"
 #include "exchange/UPdfExport.h"
 #include "main/UMain.h"
 #include "ui/UMessages.h"
@@ -33,6 +34,101 @@ QByteArray ReadAll(const QString& path) {
 // The page objects of a PDF (the page tree itself is /Type /Pages).
 int PageCount(const QByteArray& pdf) {
     return int(QString::fromLatin1(pdf).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)));
+}
+
+// A PDF less what tells two writings apart: the time it was made, and an identity.
+QByteArray WithoutDate(const QByteArray& pdf) {
+    QList<QByteArray> lines = pdf.split('\n');
+    lines.removeIf([](const QByteArray& line) {
+        return line.startsWith("/CreationDate") || line.startsWith("/ID");
+    });
+    return lines.join('\n');
+}
+
+// A page of the rows at the font size, each row twice, its cells drawn by the table's cell
+// painter or, for reference, as drawText draws each text cut to its column.
+QByteArray TablePage(const QList<QStringList>& rows, int fontSize, bool reference) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    QFont body = painter.font();
+    body.setPointSize(fontSize);
+    QFont bold = body;
+    bold.setBold(true);
+    const QStringList headings = {u"No"_s, u"Name"_s, u"Category"_s, u"Root"_s, u"Type"_s};
+    const qreal line = QFontMetricsF(body, &writer).lineSpacing() * 1.15;
+    const std::vector<qreal> widths = PdfColumnWidths(headings, 99999, painter.viewport().width(),
+                                                      body, bold, &writer, line * 0.3);
+    TPdfCellPainter cells(painter, &writer, widths, line);
+    qreal y = 0;
+    for (int round = 0; round < 2; ++round) {
+        painter.setFont(bold);
+        if (reference) {
+            qreal x = 0;
+            for (qsizetype k = 0; k < headings.size(); ++k) {
+                painter.drawText(
+                    QRectF(x, y, widths[size_t(k)], line), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(bold, &writer)
+                        .elidedText(headings[k], Qt::ElideRight, widths[size_t(k)] - line * 0.3));
+                x += widths[size_t(k)];
+            }
+        } else {
+            cells.Row(y, headings, TPdfCellPainter::rkHeading);
+        }
+        y += line;
+        painter.setFont(body);
+        for (const QStringList& row : rows) {
+            if (reference) {
+                qreal x = 0;
+                for (qsizetype k = 0; k < row.size(); ++k) {
+                    painter.drawText(
+                        QRectF(x, y, widths[size_t(k)], line), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetricsF(body, &writer)
+                            .elidedText(row[k], Qt::ElideRight, widths[size_t(k)] - line * 0.3));
+                    x += widths[size_t(k)];
+                }
+            } else {
+                cells.Row(y, row, TPdfCellPainter::rkBody);
+            }
+            y += line;
+        }
+    }
+    painter.end();
+    return WithoutDate(sink.data());
+}
+
+// A page of one row drawn into name columns of a width around what the name needs: from two
+// units of the device less to two more, so that the name is cut in some and whole in others.
+QByteArray RowsAtTheEdge(const QStringList& row, bool reference) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    QPainter painter(&writer);
+    const QFont body = painter.font();
+    const QFontMetricsF metrics(body, &writer);
+    const qreal line = metrics.lineSpacing() * 1.15;
+    const qreal needed = metrics.horizontalAdvance(row[1]) + line * 0.3;
+    qreal y = 0;
+    for (qreal delta = -2; delta <= 2; delta += 0.125) {
+        const std::vector<qreal> widths = {metrics.horizontalAdvance(row[0]) * 2, needed + delta};
+        if (reference) {
+            qreal x = 0;
+            for (size_t k = 0; k < widths.size(); ++k) {
+                painter.drawText(
+                    QRectF(x, y, widths[k], line), Qt::AlignLeft | Qt::AlignVCenter,
+                    metrics.elidedText(row[qsizetype(k)], Qt::ElideRight, widths[k] - line * 0.3));
+                x += widths[k];
+            }
+        } else {
+            TPdfCellPainter(painter, &writer, widths, line).Row(y, row, TPdfCellPainter::rkBody);
+        }
+        y += line;
+    }
+    painter.end();
+    return WithoutDate(sink.data());
 }
 
 QList<TChannelRec> Channels(int count) {
@@ -172,6 +268,62 @@ private Q_SLOTS:
         // The name keeps the largest share of what is left.
         QVERIFY(widths[1] > widths[2] && widths[1] > widths[0]);
         painter.end();
+    }
+
+    // The table's cells are drawn from texts laid out once, and kept for the columns where
+    // they repeat: the page must hold exactly what drawing each text cut to its column holds,
+    // whatever the text and its length, and a text drawn again from what was kept too.
+    void cellsShowWhatDrawingEachTextShows_data() {
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QList<QStringList>>("rows");
+        const QList<QStringList> plain = {
+            {u"1"_s, u"Das Erste HD"_s, u"ARD"_s, u"Astra 19.2E"_s, u"DVB-S2 TV"_s},
+            {u"2"_s, u"ZDF HD"_s, u"ZDFvision"_s, u"Astra 19.2E"_s, u"DVB-S2 TV"_s},
+            {u"99999"_s, u"Первый канал"_s, u"Ελληνικά"_s, u"עברית ערוץ"_s, u"IPTV Radio"_s}};
+        QList<QStringList> cut;
+        // Names from short to far too long: one of them ends just at its column's edge.
+        for (int length = 1; length <= 90; ++length)
+            cut << QStringList{QString::number(length), QString(length, u'W'),
+                               QString(length / 2 + 1, u'm') + u" Category"_s,
+                               u"Root "_s + QString(length / 3, u'i'), u"DVB-T TV"_s};
+        const QList<QStringList> odd = {
+            {u""_s, u""_s, u""_s, u""_s, u""_s},
+            {u"3"_s, u"Tab\tin the name"_s, u"Line\nbreak"_s, u"Trailing  "_s, u" Leading"_s},
+            {u"4"_s, u"A & B"_s, u"\u2028separated"_s, u"Cat"_s, u"Stream TV"_s}};
+        QList<QStringList> unique;
+        // More categories than are kept: the later ones are laid out again each time.
+        for (int i = 0; i < 1100; ++i)
+            unique << QStringList{QString::number(i), u"Name"_s, u"Category %1"_s.arg(i), u"Root"_s,
+                                  u"DVB-C TV"_s};
+        QTest::newRow("10 pt, texts that fit") << 10 << plain;
+        QTest::newRow("10 pt, a column of texts that hardly repeat") << 10 << unique;
+        QTest::newRow("10 pt, texts cut at every length") << 10 << cut;
+        QTest::newRow("28 pt, texts cut at every length") << 28 << cut;
+        QTest::newRow("6 pt, texts cut at every length") << 6 << cut;
+        QTest::newRow("10 pt, empty cells, tabs and line breaks") << 10 << odd;
+    }
+    void cellsShowWhatDrawingEachTextShows() {
+        QFETCH(int, fontSize);
+        QFETCH(QList<QStringList>, rows);
+        const QByteArray drawn = TablePage(rows, fontSize, false);
+        const QByteArray reference = TablePage(rows, fontSize, true);
+        QVERIFY(drawn.startsWith("%PDF-"));
+        QVERIFY2(drawn == reference,
+                 qPrintable(u"%1 bytes against %2"_s.arg(drawn.size()).arg(reference.size())));
+    }
+
+    // A text that only just fits its column, or only just does not, is cut as drawing it cut
+    // to its column cuts it.
+    void aTextAtTheEdgeOfItsColumnIsCutAsBefore_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin") << u"Das Erste HD"_s;
+        QTest::newRow("Cyrillic") << u"Первый канал"_s;
+        QTest::newRow("one letter") << u"W"_s;
+    }
+    void aTextAtTheEdgeOfItsColumnIsCutAsBefore() {
+        QFETCH(QString, name);
+        const QStringList row = {u"12345"_s, name};
+        QCOMPARE(RowsAtTheEdge(row, false), RowsAtTheEdge(row, true));
     }
 
     // The columns the tree shows join the fixed ones, as the tree shows them, each once;
