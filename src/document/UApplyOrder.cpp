@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace {
@@ -73,8 +74,10 @@ bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChanne
 
 TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TChannel>& reference,
                                  const TTakeOver& takeOver) {
+    // The reference is read on a second core while this one walks the tree: both only read.
+    auto wantedMade = std::async(std::launch::async, [&reference] { return GroupsOf(reference); });
     const std::vector<TChannelGroup> current = GroupsOf(tree);
-    const std::vector<TChannelGroup> wanted = GroupsOf(reference);
+    const std::vector<TChannelGroup> wanted = wantedMade.get();
     const std::vector<int> paired = MatchGroups(current, wanted);
 
     TApplyOrderResult result;
