@@ -45,7 +45,7 @@ bool SameBytes(const TChannel& a, const TChannel& b) {
 bool SameGroupBytes(const TChannelGroup& a, const TChannelGroup& b) {
     if (a.Tracks.size() != b.Tracks.size() || !SameBytes(*a.Main, *b.Main))
         return false;
-    for (size_t i = 0; i < a.Tracks.size(); ++i)
+    for (qsizetype i = 0; i < a.Tracks.size(); ++i)
         if (!SameBytes(*a.Tracks[i], *b.Tracks[i]))
             return false;
     return true;
