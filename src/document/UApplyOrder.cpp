@@ -86,6 +86,7 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
         if (paired[row] >= 0)
             rowOf[size_t(paired[row])] = int(row);
 
+    const bool takesAny = takeOver.Names || takeOver.Group || takeOver.EpgFlags;
     std::vector<int> order;
     order.reserve(current.size());
     for (size_t r = 0; r < wanted.size(); ++r) {
@@ -95,8 +96,10 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
             continue;
         }
         order.push_back(row);
-        if (TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main, takeOver,
-                     result))
+        // Taking nothing over leaves the channels unread: in the reference's order each lies
+        // somewhere else in memory.
+        if (takesAny && TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main,
+                                 takeOver, result))
             result.Changed = true;
     }
     result.Matched = int(order.size());
