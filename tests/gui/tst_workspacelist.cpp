@@ -370,9 +370,9 @@ private Q_SLOTS:
     }
 
     // The tree's rows change under the view in one layout change (a move, the filter, an
-    // undo), which tells the header that its columns stay: the columns the user arranged keep
-    // their order, widths and texts.
-    void columnsStayAsArrangedWhileTheRowsChange() {
+    // undo), which tells the view that only rows change: the columns the user arranged keep
+    // their order, widths and texts, and the selection and the open nodes stay on their nodes.
+    void columnsSelectionAndOpenNodesStayWhileTheRowsChange() {
         Settings().ChannelColumns = u"ServiceID,Frequency"_s;
         Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Frequency:96"_s;
         F.Close();
@@ -405,11 +405,24 @@ private Q_SLOTS:
         TypeFilter(QString());
         QCOMPARE(ShownNames(), u"ZDF Das Erste arte"_s);
         arranged();
+
+        // A selected audio track and its open node, while its channel moves back and forth.
+        const QModelIndex channel = View()->ViewIndexOf(F.Tree().NodeIndex(1));
+        View()->expand(channel);
+        const QPersistentModelIndex track = F.Tree().SubIndex(1, 0);
+        F.MainTree().Select(track);
         View()->setFocus();
-        QTest::keyClick(F->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ShownNames(), u"Das Erste arte ZDF"_s);
-        arranged();
-        QCOMPARE(Cell(0, 1), u"28106"_s);
+        for (const auto& [key, order] : {std::pair{Qt::Key_Z, u"Das Erste arte ZDF"_s},
+                                         std::pair{Qt::Key_Y, u"ZDF Das Erste arte"_s}}) {
+            QTest::keyClick(F->windowHandle(), key, Qt::ControlModifier);
+            QCOMPARE(ShownNames(), order);
+            arranged();
+            QCOMPARE(F.MainTree().SelectedNode(), QModelIndex(track));
+            QVERIFY(View()->selectionModel()->isSelected(View()->ViewIndexOf(track)));
+            QCOMPARE(View()->currentIndex(), View()->ViewIndexOf(track));
+            QCOMPARE(OpenNodes(), u"1"_s);
+        }
+        QCOMPARE(Cell(0, 1), u"28006"_s);
     }
 };
 
