@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace {
@@ -73,8 +74,10 @@ bool TakeOver(TChannel& now, const std::vector<TChannel*>& tracks, const TChanne
 
 TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TChannel>& reference,
                                  const TTakeOver& takeOver) {
+    // The reference is read on a second core while this one walks the tree: both only read.
+    auto wantedMade = std::async(std::launch::async, [&reference] { return GroupsOf(reference); });
     const std::vector<TChannelGroup> current = GroupsOf(tree);
-    const std::vector<TChannelGroup> wanted = GroupsOf(reference);
+    const std::vector<TChannelGroup> wanted = wantedMade.get();
     const std::vector<int> paired = MatchGroups(current, wanted);
 
     TApplyOrderResult result;
@@ -83,6 +86,7 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
         if (paired[row] >= 0)
             rowOf[size_t(paired[row])] = int(row);
 
+    const bool takesAny = takeOver.Names || takeOver.Group || takeOver.EpgFlags;
     std::vector<int> order;
     order.reserve(current.size());
     for (size_t r = 0; r < wanted.size(); ++r) {
@@ -92,8 +96,10 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
             continue;
         }
         order.push_back(row);
-        if (TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main, takeOver,
-                     result))
+        // Taking nothing over leaves the channels unread: in the reference's order each lies
+        // somewhere else in memory.
+        if (takesAny && TakeOver(*tree.ChannelAt(row), tree.SubChannelsAt(row), *wanted[r].Main,
+                                 takeOver, result))
             result.Changed = true;
     }
     result.Matched = int(order.size());

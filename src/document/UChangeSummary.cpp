@@ -79,7 +79,7 @@ TChangeCounts CompareTreeWithFile(const TChannelTreeModel& tree, const TChannels
         bool renamed = NamesDiffer(*now.Main, *was.Main);
         bool other =
             OtherFieldsDiffer(*now.Main, *was.Main) || now.Tracks.size() != was.Tracks.size();
-        for (size_t t = 0; t < std::min(now.Tracks.size(), was.Tracks.size()); ++t) {
+        for (qsizetype t = 0; t < std::min(now.Tracks.size(), was.Tracks.size()); ++t) {
             renamed = renamed || NamesDiffer(*now.Tracks[t], *was.Tracks[t]);
             other = other || OtherFieldsDiffer(*now.Tracks[t], *was.Tracks[t]);
         }

@@ -169,7 +169,10 @@ void TChannelFilterModel::RebuildRows() {
 }
 
 void TChannelFilterModel::BeginLayout() {
-    Q_EMIT layoutAboutToBeChanged();
+    // Only rows change here, never columns. The hint lets the view's header skip remapping
+    // its sections: remapped, they were sized again, and that had the view update its geometry
+    // and paint everything a second time after every move, filter change or undo.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     FLayoutFrom = persistentIndexList();
     FLayoutNodes.clear();
     FLayoutNodes.reserve(size_t(FLayoutFrom.size()));
@@ -185,7 +188,7 @@ void TChannelFilterModel::EndLayout() {
     changePersistentIndexList(FLayoutFrom, to);
     FLayoutFrom.clear();
     FLayoutNodes.clear();
-    Q_EMIT layoutChanged();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TChannelFilterModel::RememberShownChannels() {

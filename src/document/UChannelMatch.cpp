@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -44,7 +45,7 @@ bool SameBytes(const TChannel& a, const TChannel& b) {
 bool SameGroupBytes(const TChannelGroup& a, const TChannelGroup& b) {
     if (a.Tracks.size() != b.Tracks.size() || !SameBytes(*a.Main, *b.Main))
         return false;
-    for (size_t i = 0; i < a.Tracks.size(); ++i)
+    for (qsizetype i = 0; i < a.Tracks.size(); ++i)
         if (!SameBytes(*a.Tracks[i], *b.Tracks[i]))
             return false;
     return true;
@@ -165,7 +166,7 @@ public:
           FResult(current.size(), -1) {}
 
     std::vector<int> Run(std::vector<bool>* sameBytes) {
-        PairBy(RecordKey);
+        PairBy(RecordKey, TOnCores::Two);
         if (sameBytes)
             *sameBytes = Paired();
         PairUniqueIdentities();
@@ -175,35 +176,53 @@ public:
     }
 
 private:
-    // Pairs, in order, the unpaired groups of equal key.
-    template <typename KeyOf> void PairBy(KeyOf keyOf) {
-        using TKey = decltype(keyOf(FReference.front()));
-        if (Waiting() == 0 || Unpaired() == 0)
-            return;
-        const std::vector<TKeyed<TKey>> waiting = KeysOf(FReference, FUsed, keyOf);
-        const std::vector<TKeyed<TKey>> unpaired = KeysOf(FCurrent, Paired(), keyOf);
-        // The unpaired reference groups of each key wait in a chain, in their order: the first
-        // by key, each next one through nextWaiting. A list of its own per key cost an
-        // allocation per channel.
-        constexpr int None = -1;
-        TFlatIndex<TKey> firstWaiting(waiting.size());
-        std::vector<int> nextWaiting(FReference.size(), None);
-        for (size_t i = waiting.size(); i-- > 0;) {
+    // Keys that read nothing but the records can be made on a second core; names are read
+    // through the shared code page, one thread at a time.
+    enum class TOnCores { One, Two };
+
+    static constexpr int None = -1;
+
+    // The unpaired reference groups of each key wait in a chain, in their order: the first by
+    // key, each next one through Next. A list of its own per key cost an allocation per
+    // channel.
+    template <typename TKey> struct TWaiting {
+        TFlatIndex<TKey> First;
+        std::vector<int> Next;
+    };
+
+    template <typename KeyOf> auto WaitingFor(KeyOf keyOf) const {
+        const auto keys = KeysOf(FReference, FUsed, keyOf);
+        using TKey = decltype(keys.front().Key);
+        TWaiting<TKey> waiting{TFlatIndex<TKey>(keys.size()),
+                               std::vector<int>(FReference.size(), None)};
+        for (size_t i = keys.size(); i-- > 0;) {
             if (i >= LookAhead)
-                firstWaiting.Prefetch(waiting[i - LookAhead].Key);
-            const int r = waiting[i].Index;
-            int& first = firstWaiting.Value(waiting[i].Key, None);
-            nextWaiting[size_t(r)] = first;
+                waiting.First.Prefetch(keys[i - LookAhead].Key);
+            const int r = keys[i].Index;
+            int& first = waiting.First.Value(keys[i].Key, None);
+            waiting.Next[size_t(r)] = first;
             first = r;
         }
+        return waiting;
+    }
+
+    // Pairs, in order, the unpaired groups of equal key. On two cores the reference's chains
+    // are made on a second thread while this one makes the keys of the current groups.
+    template <typename KeyOf> void PairBy(KeyOf keyOf, TOnCores cores = TOnCores::One) {
+        if (Waiting() == 0 || Unpaired() == 0)
+            return;
+        auto made = std::async(cores == TOnCores::Two ? std::launch::async : std::launch::deferred,
+                               [&] { return WaitingFor(keyOf); });
+        const auto unpaired = KeysOf(FCurrent, Paired(), keyOf);
+        auto waiting = made.get();
         for (size_t i = 0; i < unpaired.size(); ++i) {
             if (i + LookAhead < unpaired.size())
-                firstWaiting.Prefetch(unpaired[i + LookAhead].Key);
-            int* first = firstWaiting.Find(unpaired[i].Key);
+                waiting.First.Prefetch(unpaired[i + LookAhead].Key);
+            int* first = waiting.First.Find(unpaired[i].Key);
             if (first == nullptr || *first == None)
                 continue;
             const int r = *first;
-            *first = nextWaiting[size_t(r)];
+            *first = waiting.Next[size_t(r)];
             Pair(size_t(unpaired[i].Index), r);
         }
     }

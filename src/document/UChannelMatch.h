@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVarLengthArray>
+
 #include <vector>
 
 class TChannel;
@@ -9,7 +11,9 @@ class TChannelTreeModel;
 // A main channel with its further audio tracks, which go wherever it goes.
 struct TChannelGroup {
     const TChannel* Main = nullptr;
-    std::vector<const TChannel*> Tracks;
+    // Most channels have no further audio track and most others one or two: kept in place,
+    // the groups of a whole list cost no allocation each.
+    QVarLengthArray<const TChannel*, 2> Tracks;
 };
 
 // The groups of a list in list order (tracks before any main channel belong to none and are

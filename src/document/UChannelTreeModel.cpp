@@ -689,7 +689,7 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
     if (first < 0 || count < 0 || first > n - count)
         return;
     const int before = FCheckedCount;
-    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
     const QModelIndexList persistent = persistentIndexList();
     const std::vector<TNode*> persistentNodes = NodesOf(persistent);
@@ -732,7 +732,7 @@ void TChannelTreeModel::ReplaceNodes(int first, int count, std::vector<TNodeShap
     Renumber(first);
 
     MovePersistentIndexes(persistent, persistentNodes);
-    Q_EMIT layoutChanged();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     dropped.clear();
     ChangeTreeViewNames();
     NotifyCount(before);

@@ -89,11 +89,11 @@ bool TuningDiffers(const TChannel& a, const TChannel& b) {
 unsigned Difference(const TChannel& now, const std::vector<TChannel*>& tracks,
                     const TChannelGroup& then) {
     unsigned mark = mkUnchanged;
-    if (TuningDiffers(now, *then.Main) || tracks.size() != then.Tracks.size())
+    if (TuningDiffers(now, *then.Main) || tracks.size() != size_t(then.Tracks.size()))
         mark |= mkChanged;
     if (NamesDiffer(now, *then.Main))
         mark |= mkRenamed;
-    const size_t common = std::min(tracks.size(), then.Tracks.size());
+    const size_t common = std::min(tracks.size(), size_t(then.Tracks.size()));
     for (size_t i = 0; i < common; ++i) {
         if (TuningDiffers(*tracks[i], *then.Tracks[i]))
             mark |= mkChanged;

@@ -92,20 +92,19 @@ bool SameSubs(std::span<TChannel* const> a, const std::vector<TChannel*>& b) {
 
 // For the before side's nodes [first, first + count), where the same node (channel and audio
 // tracks) stands among the tree's rows [first, first + count); empty when the two stretches do
-// not hold the same nodes.
+// not hold the same nodes. The tree's rows are walked in their order, each node read once.
 std::vector<qint32> OrderOfNodes(const TListPicture& before, const TChannelTreeModel& tree,
                                  int first, int count) {
-    TPositionTable rows(static_cast<size_t>(count));
-    for (int j = 0; j < count; ++j)
-        rows.Insert(tree.ChannelAt(first + j), j);
-    std::vector<qint32> order(static_cast<size_t>(count));
-    std::vector<char> taken(static_cast<size_t>(count), 0);
-    for (int k = 0; k < count; ++k) {
-        const qint32 j = rows.Find(before.NodeChannel(first + k));
-        if (j < 0 || taken[size_t(j)] ||
+    TPositionTable places(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+        places.Insert(before.NodeChannel(first + k), k);
+    constexpr qint32 Unplaced = -1;
+    std::vector<qint32> order(static_cast<size_t>(count), Unplaced);
+    for (int j = 0; j < count; ++j) {
+        const qint32 k = places.Find(tree.ChannelAt(first + j));
+        if (k < 0 || order[size_t(k)] != Unplaced ||
             !SameSubs(before.NodeSubs(first + k), tree.SubChannelsAt(first + j)))
             return {};
-        taken[size_t(j)] = 1;
         order[size_t(k)] = j;
     }
     return order;

@@ -66,6 +66,15 @@ private Q_SLOTS:
             << QList<TChannelRec>{Sat("A", 1), Sat("A", 1).SubChannel().AudioPID(7)}
             << QList<TChannelRec>{Sat("A", 1), Sat("A", 1).SubChannel().AudioPID(8)} << 1252
             << u"0~"_s;
+        // More tracks than a group keeps in place.
+        const QList<TChannelRec> threeTracks = {Sat("A", 1), Sat("A", 1).SubChannel().AudioPID(7),
+                                                Sat("A", 1).SubChannel().AudioPID(8),
+                                                Sat("A", 1).SubChannel().AudioPID(9)};
+        QList<TChannelRec> thirdTrackOther = threeTracks;
+        thirdTrackOther[3] = Sat("A", 1).SubChannel().AudioPID(10);
+        QTest::newRow("three audio tracks alike") << threeTracks << threeTracks << 1252 << u"0="_s;
+        QTest::newRow("the third of three audio tracks another")
+            << threeTracks << thirdTrackOther << 1252 << u"0~"_s;
         QTest::newRow("an audio track more")
             << QList<TChannelRec>{Sat("A", 1), Sat("A", 1).SubChannel()}
             << QList<TChannelRec>{Sat("A", 1)} << 1252 << u"0~"_s;

@@ -128,6 +128,11 @@ private Q_SLOTS:
             << QStringList() << u"D B Music A+A I1 C E News"_s << u"0000+00000"_s << 0;
         QTest::newRow("names too") << QStringList{u"chbNames"_s}
                                    << u"D Bee MUSIC Alpha+A I1 C E News"_s << u"0000+00000"_s << 0;
+        QTest::newRow("the group alone")
+            << QStringList{u"chbGroup"_s} << u"D B Music A+A I1 C E News"_s << u"0306+60000"_s << 0;
+        QTest::newRow("the EPG flags alone")
+            << QStringList{u"chbEPGFlags"_s} << u"D B Music A+A I1 C E News"_s << u"0000+00000"_s
+            << 5;
         QTest::newRow("everything") << QStringList{u"chbNames"_s, u"chbGroup"_s, u"chbEPGFlags"_s}
                                     << u"D Bee MUSIC Alpha+A I1 C E News"_s << u"0306+60000"_s << 5;
     }

@@ -398,6 +398,62 @@ private Q_SLOTS:
                  qPrintable(Settings().ChannelColumnWidths));
         QVERIFY(Settings().ChannelColumnWidths.contains(u"Group:96"_s));
     }
+
+    // The tree's rows change under the view in one layout change (a move, the filter, an
+    // undo), which tells the view that only rows change: the columns the user arranged keep
+    // their order, widths and texts, and the selection and the open nodes stay on their nodes.
+    void columnsSelectionAndOpenNodesStayWhileTheRowsChange() {
+        Settings().ChannelColumns = u"ServiceID,Frequency"_s;
+        Settings().ChannelColumnWidths = u"Channel:250,ServiceID:77,Frequency:96"_s;
+        F.Close();
+        QVERIFY(F.Open());
+        QVERIFY(F.Load(F.Path(), {Main("Das Erste").SID(28106), Sub("Das Erste audio"),
+                                  Main("arte").SID(28724), Main("ZDF").SID(28006)}));
+        QHeaderView* header = View()->header();
+        header->moveSection(2, 1); // Frequency before Service ID
+        header->resizeSection(1, 111);
+        const auto arranged = [&] {
+            QCOMPARE(header->count(), 3);
+            QCOMPARE(header->visualIndex(2), 1);
+            QCOMPARE(header->visualIndex(1), 2);
+            QCOMPARE(header->sectionSize(0), 250);
+            QCOMPARE(header->sectionSize(1), 111);
+            QCOMPARE(header->sectionSize(2), 96);
+            QCOMPARE(HeaderText(1), u"Service ID"_s);
+        };
+
+        F.MainTree().Select(F.Tree().NodeIndex(2));
+        View()->setFocus();
+        QTest::keyClick(View(), Qt::Key_Space);
+        QVERIFY(F.Tree().IsNodeChecked(2));
+        QVERIFY(F.Trigger(u"actMoveCheckedToTop"_s, {.UpdateActionsFirst = true}));
+        QCOMPARE(ShownNames(), u"ZDF Das Erste arte"_s);
+        arranged();
+        TypeFilter(u"ar"_s);
+        QCOMPARE(ShownNames(), u"arte"_s);
+        arranged();
+        TypeFilter(QString());
+        QCOMPARE(ShownNames(), u"ZDF Das Erste arte"_s);
+        arranged();
+
+        // A selected audio track and its open node, while its channel moves back and forth.
+        const QModelIndex channel = View()->ViewIndexOf(F.Tree().NodeIndex(1));
+        View()->expand(channel);
+        const QPersistentModelIndex track = F.Tree().SubIndex(1, 0);
+        F.MainTree().Select(track);
+        View()->setFocus();
+        for (const auto& [key, order] : {std::pair{Qt::Key_Z, u"Das Erste arte ZDF"_s},
+                                         std::pair{Qt::Key_Y, u"ZDF Das Erste arte"_s}}) {
+            QTest::keyClick(F->windowHandle(), key, Qt::ControlModifier);
+            QCOMPARE(ShownNames(), order);
+            arranged();
+            QCOMPARE(F.MainTree().SelectedNode(), QModelIndex(track));
+            QVERIFY(View()->selectionModel()->isSelected(View()->ViewIndexOf(track)));
+            QCOMPARE(View()->currentIndex(), View()->ViewIndexOf(track));
+            QCOMPARE(OpenNodes(), u"1"_s);
+        }
+        QCOMPARE(Cell(0, 1), u"28006"_s);
+    }
 };
 
 QTEST_MAIN(TestWorkspaceList)
