@@ -23,6 +23,13 @@ winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
         HOME="$home" WINEPREFIX="$template" wineserver -w
         rm -rf "$home"
     fi
+    # Wine made Desktop, Documents and the like links to that home, which is gone: Windows' own
+    # file dialogs crash in a prefix whose Desktop is missing. Folders of the prefix's own in
+    # their place (also in a template made before this was done).
+    find "$template/drive_c/users" -mindepth 2 -maxdepth 2 -type l ! -exec test -e {} \; -print |
+        while IFS= read -r link; do
+            rm -f "$link" && mkdir -p "$link"
+        done
 ) 9>"$build/wine-template.lock"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/orvane-wine.XXXXXX")
