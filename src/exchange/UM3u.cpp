@@ -395,9 +395,9 @@ public:
     // Writes the channel's address; false, with nothing written, as PutSatIpTransponder.
     bool Put(TByteWriter& url, const TChannel& c) {
         const TTuner& t = c.Rec.TunerData;
-        // Every field the parameters are made of.
-        const TKey key{t.TunerType, t.SatModulation, t.Polarity,     t.FEC,
-                       t.Frequency, t.Symbolrate,    c.Modulation2()};
+        // Every field the parameters are made of (the second generation is a bit of the
+        // modulation's).
+        const TKey key{t.TunerType, t.SatModulation, t.Polarity, t.FEC, t.Frequency, t.Symbolrate};
         if (FTransponder.isNull() || key != FKey) {
             const qsizetype start = url.Mark();
             // Whatever was kept stays right for its own transponder.
@@ -423,7 +423,6 @@ private:
         quint8 FEC;
         quint32 Frequency;
         quint32 Symbolrate;
-        bool SecondGeneration;
         bool operator==(const TKey&) const = default;
     };
 
