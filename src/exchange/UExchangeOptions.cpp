@@ -16,20 +16,32 @@ TfrmExchangeOptions::TfrmExchangeOptions(const QString& caption, QWidget* parent
     FForm = new QFormLayout;
     layout->addLayout(FForm);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("btnOK"));
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btnCancel"));
+    FOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    FOK->setObjectName(QStringLiteral("btnOK"));
+    FCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    FCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(420);
 }
 
+void TfrmExchangeOptions::AddRow(const QString& label, QWidget* field) {
+    if (label.isEmpty())
+        FForm->addRow(field);
+    else
+        FForm->addRow(label, field);
+    setTabOrder(field, FOK);
+    setTabOrder(FOK, FCancel);
+    // The window would give the keys to its default button on opening.
+    if (field->isEnabled() && focusWidget() == nullptr)
+        field->setFocus();
+}
+
 void TfrmExchangeOptions::AddText(const char* name, const QString& label, const QString& value) {
     auto* edit = new QLineEdit(value, this);
     edit->setObjectName(QLatin1StringView(name));
-    FForm->addRow(label, edit);
+    AddRow(label, edit);
 }
 
 void TfrmExchangeOptions::AddCheck(const char* name, const QString& label, bool checked,
@@ -38,7 +50,7 @@ void TfrmExchangeOptions::AddCheck(const char* name, const QString& label, bool 
     box->setObjectName(QLatin1StringView(name));
     box->setChecked(checked);
     box->setEnabled(enabled);
-    FForm->addRow(box);
+    AddRow(QString(), box);
 }
 
 void TfrmExchangeOptions::AddNumber(const char* name, const QString& label, int minimum,
@@ -47,7 +59,7 @@ void TfrmExchangeOptions::AddNumber(const char* name, const QString& label, int 
     spin->setObjectName(QLatin1StringView(name));
     spin->setRange(minimum, maximum);
     spin->setValue(value);
-    FForm->addRow(label, spin);
+    AddRow(label, spin);
 }
 
 QString TfrmExchangeOptions::Text(const char* name) const {

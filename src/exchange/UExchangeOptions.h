@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFormLayout;
+class QPushButton;
 
 // The few choices of an import or export (a root, a server, a title, a font size, what to
 // take over), asked before it runs. The command that opens it lays out what it needs and
@@ -24,5 +25,11 @@ public:
     int Number(const char* name) const;
 
 private:
+    // A row for the field, which comes before the buttons in the order of the keys: the first
+    // field, not OK, takes what the user types when the window opens.
+    void AddRow(const QString& label, QWidget* field);
+
     QFormLayout* FForm;
+    QPushButton* FOK;
+    QPushButton* FCancel;
 };

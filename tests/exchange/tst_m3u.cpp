@@ -305,6 +305,33 @@ private Q_SLOTS:
         QVERIFY(!F->Document().IsModified());
     }
 
+    // What the user types as the window opens goes into its field, not to the OK button; Tab
+    // reaches the buttons after the fields.
+    void theServerTypedAsTheWindowOpensIsUsed() {
+        const QString target = F.Path(u"typed.m3u"_s);
+        TDialogSeam::AddFileName(target);
+        bool active = false;
+        QString typed;
+        QString afterTab;
+        const auto modal = WhenModal(
+            [&](QWidget* w) {
+                active = QTest::qWaitForWindowActive(w);
+                for (const char c : QByteArrayView("box"))
+                    QTest::keyClick(w->windowHandle(), c);
+                typed = Child<QLineEdit>(w, "edtServer")->text();
+                QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+                afterTab = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+                QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            },
+            {.Poll = true, .CloseAfter = false});
+        QVERIFY(F.Trigger(u"actExportM3u"_s, {.UpdateActionsFirst = true}));
+        QVERIFY(modal->Ran());
+        QVERIFY(active);
+        QCOMPARE(typed, u"box"_s);
+        QCOMPARE(afterTab, u"btnOK"_s);
+        QVERIFY2(ReadAll(target).contains("\nrtsp://box/?"), ReadAll(target).constData());
+    }
+
     // Cancelled at the file or at the options: nothing happens.
     void cancellingChangesNothing() {
         TDialogSeam::AddFileName(QString());
