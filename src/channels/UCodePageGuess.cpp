@@ -4,12 +4,13 @@
 #include "channels/UChannels.h"
 #include "platform/UCodePages.h"
 
-#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -414,20 +415,28 @@ TCodePageGuess GuessNameCodePage(const QList<QByteArray>& names, int currentCode
 
 QList<QByteArray> NamesBeyondAscii(const TChannels& channels, int limit) {
     QList<QByteArray> names;
-    QSet<QByteArray> seen;
+    // A list of many thousand channels repeats its few hundred categories and roots on every
+    // channel: names already taken are looked up from the stack, and only a new one is
+    // copied. The views point into the copies in names, which stay where they are.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(static_cast<size_t>(std::max(limit, 0)) * 2);
     for (int i = 0; i < channels.Count() && names.size() < limit; ++i) {
         const TChannel& channel = *channels.Channel(i);
         // Most channels of most lists are plain ASCII: their three fields are looked at in
         // place, in one sweep that takes their length bytes along, and only a channel with a
-        // byte beyond ASCII somewhere has its names copied (a damaged length byte beyond ASCII
-        // only brings a channel here whose names then add nothing).
+        // byte beyond ASCII somewhere has its names looked at one by one (a damaged length
+        // byte beyond ASCII only brings a channel here whose names then add nothing).
         if (!HasByteBeyondAscii(NameFieldBytes(channel.Rec)))
             continue;
-        for (QByteArray bytes : {channel.NameBytes(), channel.CategoryBytes(), channel.RootBytes()})
-            if (HasByteBeyondAscii(bytes) && !seen.contains(bytes)) {
-                seen.insert(bytes);
-                names.append(std::move(bytes));
-            }
+        for (const TNameField field : {nfName, nfCategory, nfRoot}) {
+            const TStoredName stored(channel, field);
+            const QByteArrayView bytes = stored.Bytes();
+            if (!HasByteBeyondAscii(bytes) ||
+                seen.count(std::string_view(bytes.data(), size_t(bytes.size()))) > 0)
+                continue;
+            names.append(bytes.toByteArray());
+            seen.emplace(names.constLast().constData(), size_t(bytes.size()));
+        }
     }
     return names;
 }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -325,8 +326,13 @@ void TChannelDocument::LoadChannelList(const QString& path) {
     FChannels->ClearChannels();
     FChannels->TakeContentsOf(loaded);
     // A list that reads without error is its file byte for byte: header and whole records.
-    SetDiskStamp(path, DigestOfList(*FChannels));
+    // The fingerprint reads only the records and the tree only points at them, so the two are
+    // made side by side. The fingerprint's thread allocates nothing: a second thread that
+    // frees or allocates while the tree allocates its nodes slows both.
+    std::future<QByteArray> digest =
+        std::async(std::launch::async, [this] { return DigestOfList(*FChannels); });
     FTree->DisplayTreeView(*FChannels);
+    SetDiskStamp(path, digest.get());
     SetFileName(path);
     SelectNode(0);
     if (deleted.Count() > 0)
