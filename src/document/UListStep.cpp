@@ -169,13 +169,14 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
                                   before.FList.end() - range.Suffix);
 
     // Records and flags of the channels on both sides; a channel new in the list has no
-    // before to go back to, it only leaves the list on undo.
+    // before to go back to, it only leaves the list on undo. The changed records are noted
+    // first and copied once their number is known: a command that renames 50,000 channels
+    // otherwise grows a vector of records by copying it over and over.
+    std::vector<qint32> changedRecs;
     const auto compare = [&](qint32 i, const TChannel* c) {
         TChannel* channel = before.FList[size_t(i)];
-        if (!SameRec(c->Rec, before.FRecs[size_t(i)])) {
-            step->FRecChannels.push_back(channel);
-            step->FRecs.push_back(before.FRecs[size_t(i)]);
-        }
+        if (!SameRec(c->Rec, before.FRecs[size_t(i)]))
+            changedRecs.push_back(i);
         if (const quint8 mask = ChangedFlagBits(FlagsOf(*c), before.FFlags[size_t(i)])) {
             step->FFlagChannels.push_back(channel);
             step->FFlagMasks.push_back(mask);
@@ -192,6 +193,12 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
         for (int j = range.First; j < m - range.Suffix; ++j)
             if (const qint32 i = stretch.Find(list[size_t(j)].get()); i >= 0)
                 compare(i, list[size_t(j)].get());
+    }
+    step->FRecChannels.reserve(changedRecs.size());
+    step->FRecs.reserve(changedRecs.size());
+    for (const qint32 i : changedRecs) {
+        step->FRecChannels.push_back(before.FList[size_t(i)]);
+        step->FRecs.push_back(before.FRecs[size_t(i)]);
     }
 
     // The tree: the nodes between the common ends, by their positions in the list before.

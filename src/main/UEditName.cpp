@@ -150,9 +150,10 @@ void TfrmEditName::FormShow() {
         }
         FFullNames.resize(FListChecked.size());
         FLengths.reserve(FListChecked.size());
+        // Counted in place: copying three names of each of 50,000 ticked channels made the
+        // window take longer to open than the renaming takes.
         for (const TChannel* c : FListChecked)
-            FLengths.push_back({int(c->RootBytes().size()), int(c->CategoryBytes().size()),
-                                int(c->NameBytes().size())});
+            FLengths.push_back({c->RootByteCount(), c->CategoryByteCount(), c->NameByteCount()});
     }
     edtName->setFocus();
     edtNameChange();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 static_assert(sizeof(quintptr) == 8, "structure indexes pack two positions into one id");
 
@@ -74,6 +76,34 @@ private:
     const char16_t* FStart = nullptr;
 };
 
+// A channel's name for one line of the preview: its bytes widened on the stack when they are
+// the text, as most names are, and decoded only otherwise. Decoding every name made a string
+// of its own for each of 100,000 lines.
+class TNameText {
+public:
+    explicit TNameText(const TChannel& channel) {
+        const TStoredName stored(channel, nfName);
+        if (!stored.IsAsciiText()) {
+            FDecoded = stored.Text();
+            FView = FDecoded;
+            return;
+        }
+        const QByteArrayView bytes = stored.Bytes();
+        for (qsizetype k = 0; k < bytes.size(); ++k)
+            FChars[k] = static_cast<char16_t>(static_cast<quint8>(bytes[k]));
+        FView = QStringView(FChars, bytes.size());
+    }
+    TNameText(const TNameText&) = delete;
+    TNameText& operator=(const TNameText&) = delete;
+
+    QStringView View() const { return FView; }
+
+private:
+    char16_t FChars[3 * ShortStringCapacity];
+    QString FDecoded;
+    QStringView FView;
+};
+
 } // namespace
 
 TStructure::TStructure() = default;
@@ -87,8 +117,10 @@ void TStructure::Clear() {
     FChannelCount = 0;
 }
 
+// The standard library's hash: Qt's takes SipHash without a seed, several times slower, and a
+// list whose ticked channels were renamed changes its group on every row.
 size_t TStructure::TGroupKeyHash::operator()(const TGroupKey& key) const noexcept {
-    return qHashBits(key.Bytes.data(), key.Bytes.size());
+    return std::hash<std::string_view>()(std::string_view(key.Bytes.data(), key.Bytes.size()));
 }
 
 TStructure::TGroupKey TStructure::GroupKeyOf(const TChannel& channel) {
@@ -391,8 +423,8 @@ TStructureText TStructure::DisplayHappyMan() {
                 ++h;
             for (const TChannelHelper& helper : category->Channels) {
                 ++i;
-                text.Add({u"      [", TDecimal(i).View(), u"] ", helper.Channel->Name()}, Black,
-                         false);
+                text.Add({u"      [", TDecimal(i).View(), u"] ", TNameText(*helper.Channel).View()},
+                         Black, false);
                 if (i != helper.No) {
                     if (m == -1)
                         m = i;

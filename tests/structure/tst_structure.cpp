@@ -1,4 +1,5 @@
 #include "channels/UChannel.h"
+#include "channels/UChannelUtils.h"
 #include "channels/UChannels.h"
 #include "document/UChannelTreeModel.h"
 #include "settings/USettings.h"
@@ -103,6 +104,34 @@ private Q_SLOTS:
         QCOMPARE(text.Line(3).toString(), u"      [1] fourth   [3]"_qs);
         QCOMPARE(text.RunsEnd(3) - text.RunsBegin(3), 2);
         QCOMPARE(text.Lines(7, 8).toString(), u"   cat1\r\n      [3] second   [1]\r\n"_qs);
+    }
+
+    void previewLinesReadEveryNameAsTheListDoes() {
+        // The same byte beyond ASCII reads as the list's code page says; a name longer than its
+        // field goes on behind the root and category and shows whole.
+        const QString longName = QStringLiteral("Sender mit einem sehr langen Namen HD");
+        SetNameCodePageProvider([] { return 1252; });
+        TChannels list;
+        AddChannel(list, QStringLiteral("ZDF"), QStringLiteral("r"), QStringLiteral("c"));
+        AddChannel(list, QStringLiteral("K\u00f6ln"), QStringLiteral("r"), QStringLiteral("c"));
+        AddChannel(list, longName, QStringLiteral("r"), QStringLiteral("c"));
+        TChannelTreeModel tree;
+        tree.DisplayTreeView(list);
+        const struct {
+            int CodePage;
+            QString Umlaut;
+        } readings[] = {{1252, QStringLiteral("K\u00f6ln")}, {1251, QStringLiteral("K\u0446ln")}};
+        for (const auto& reading : readings) {
+            SetNameCodePageProvider([&reading] { return reading.CodePage; });
+            TStructure structure;
+            structure.UpdateStructure(tree);
+            const TStructureText text = structure.DisplayHappyMan();
+            QCOMPARE(text.LineCount(), 5);
+            QCOMPARE(text.Line(2).toString(), u"      [0] ZDF"_qs);
+            QCOMPARE(text.Line(3).toString(), u"      [1] "_qs + reading.Umlaut);
+            QCOMPARE(text.Line(4).toString(), u"      [2] "_qs + longName);
+        }
+        SetNameCodePageProvider({});
     }
 
     void acceptingKeepsTicksAndAudioTracksAndMakesTheListHappy() {
