@@ -76,6 +76,69 @@ EReadError ReadErrorOf(const QFile& file, const QString& fileName) {
                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 
+// Reads a channel file a piece at a time, so that a list of 100,000 channels never sits in
+// memory twice, as bytes and as channels: the header goes to onHeader, which checks it and
+// learns how many records the file's size promises; the complete records of each piece go to
+// onRecords. Raises EReadError for a failed read, a short header and a last record cut short
+// (after the complete records before it went to onRecords), and EChannelException for a
+// header with nothing after it when emptyRefused.
+template <typename OnHeader, typename OnRecords>
+void ReadInPieces(QFile& file, const QString& fileName, bool emptyRefused, OnHeader onHeader,
+                  OnRecords onRecords) {
+    QByteArray piece(g_recordsPerPiece * ChannelRecSize, Qt::Uninitialized);
+    // Reads as much as fits or the file holds; a failing read raises, so that a file that
+    // could not be read whole adds nothing.
+    const auto fill = [&](qsizetype wanted) {
+        qsizetype got = 0;
+        while (got < wanted) {
+            const qint64 n = file.read(piece.data() + got, wanted - got);
+            if (n < 0)
+                throw ReadErrorOf(file, fileName);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    };
+    const qsizetype headerBytes = fill(HeaderSize);
+    if (headerBytes < HeaderSize)
+        RaiseStreamReadError(fileName, HeaderShortness(headerBytes));
+    THeader header;
+    std::memcpy(&header, piece.constData(), HeaderSize);
+    onHeader(header, std::max<qint64>((file.size() - HeaderSize) / ChannelRecSize, 0));
+
+    qsizetype records = 0;
+    qsizetype rest = 0;
+    for (;;) {
+        const qsizetype got = fill(piece.size());
+        const qsizetype complete = got / ChannelRecSize;
+        onRecords(piece.constData(), complete);
+        records += complete;
+        // Only the file's end leaves a piece short.
+        rest = got % ChannelRecSize;
+        if (got < piece.size())
+            break;
+    }
+    if (records == 0 && rest == 0 && emptyRefused)
+        RaiseNoChannels(fileName);
+    if (rest != 0)
+        RaiseStreamReadError(fileName, TShortness::InRecord);
+}
+
+// Channels as values, in file order; a track before any main channel is an orphan.
+void AppendValues(std::vector<TChannel>& channels, const char* data, qsizetype count,
+                  bool& seenMain) {
+    for (qsizetype i = 0; i < count; ++i) {
+        TChannelRec rec;
+        std::memcpy(&rec, data + i * ChannelRecSize, ChannelRecSize);
+        TChannel& channel = channels.emplace_back(rec);
+        if (channel.IsSubChannel() && !seenMain)
+            channel.IsOrphanTrack = true;
+        else if (channel.IsMainChannel())
+            seenMain = true;
+    }
+}
+
 } // namespace
 
 TChannels::TChannels() = default;
@@ -192,15 +255,7 @@ std::vector<TChannel> TChannels::ValuesFromBytes(const QByteArray& image, const 
     std::vector<TChannel> channels;
     channels.reserve(size_t(complete));
     bool seenMain = false;
-    for (qsizetype i = 0; i < complete; ++i) {
-        TChannelRec rec;
-        std::memcpy(&rec, image.constData() + HeaderSize + i * ChannelRecSize, ChannelRecSize);
-        TChannel& channel = channels.emplace_back(rec);
-        if (channel.IsSubChannel() && !seenMain)
-            channel.IsOrphanTrack = true;
-        else if (channel.IsMainChannel())
-            seenMain = true;
-    }
+    AppendValues(channels, image.constData() + HeaderSize, complete, seenMain);
     return channels;
 }
 
@@ -208,68 +263,36 @@ std::vector<TChannel> TChannels::ValuesFromFile(const QString& FileName) {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenErrorOf(file, FileName);
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ReadErrorOf(file, FileName);
-    return ValuesFromBytes(image, FileName);
+    std::vector<TChannel> channels;
+    bool seenMain = false;
+    ReadInPieces(
+        file, FileName, true,
+        [&](const THeader& header, qint64 expected) {
+            CheckHeader(header, TReadMode::List, FileName);
+            channels.reserve(size_t(expected));
+        },
+        [&](const char* data, qsizetype count) { AppendValues(channels, data, count, seenMain); });
+    return channels;
 }
 
 void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked) {
-    // As ReadImage on the whole file, read a piece at a time: a list of 100,000 channels
-    // would otherwise sit in memory twice, as bytes and as channels.
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenErrorOf(file, FileName);
     const size_t before = FChannels.size();
-    QByteArray piece(g_recordsPerPiece * ChannelRecSize, Qt::Uninitialized);
-    // Reads as much as fits or the file holds; a failing read raises, so that a file that
-    // could not be read whole adds nothing.
-    const auto fill = [&](qsizetype wanted) {
-        qsizetype got = 0;
-        while (got < wanted) {
-            const qint64 n = file.read(piece.data() + got, wanted - got);
-            if (n < 0)
-                throw ReadErrorOf(file, FileName);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        return got;
-    };
     try {
-        const qsizetype headerBytes = fill(HeaderSize);
-        if (headerBytes < HeaderSize)
-            RaiseStreamReadError(FileName, HeaderShortness(headerBytes));
-        THeader header;
-        std::memcpy(&header, piece.constData(), HeaderSize);
-        if (mode == TReadMode::List)
-            FHeader = header;
-        CheckHeader(header, mode, FileName);
-        const qint64 expected = (file.size() - HeaderSize) / ChannelRecSize;
-        FChannels.reserve(FChannels.size() + size_t(std::max<qint64>(expected, 0)));
-
-        qsizetype records = 0;
-        qsizetype rest = 0;
         bool seenMain = false;
-        for (;;) {
-            const qsizetype got = fill(piece.size());
-            const qsizetype complete = got / ChannelRecSize;
-            if (got % ChannelRecSize != 0) {
-                // Only the file's end leaves a piece short.
-                AddRecords(piece.constData(), complete, mode, AsChecked, seenMain);
-                records += complete;
-                rest = got % ChannelRecSize;
-                break;
-            }
-            AddRecords(piece.constData(), complete, mode, AsChecked, seenMain);
-            records += complete;
-            if (got < piece.size())
-                break;
-        }
-        if (records == 0 && rest == 0 && mode != TReadMode::Deleted)
-            RaiseNoChannels(FileName);
-        if (rest != 0)
-            RaiseStreamReadError(FileName, TShortness::InRecord);
+        ReadInPieces(
+            file, FileName, mode != TReadMode::Deleted,
+            [&](const THeader& header, qint64 expected) {
+                if (mode == TReadMode::List)
+                    FHeader = header;
+                CheckHeader(header, mode, FileName);
+                FChannels.reserve(FChannels.size() + size_t(expected));
+            },
+            [&](const char* data, qsizetype count) {
+                AddRecords(data, count, mode, AsChecked, seenMain);
+            });
     } catch (const EReadError&) {
         // A read that failed half-way keeps nothing of this file; a short last record, as
         // from the whole image, keeps the complete records before it.

@@ -246,10 +246,17 @@ void TestChannelList::longFilesReadAsTheirWholeImage() {
     QCOMPARE(fromFile.Count(), records);
     QCOMPARE(fromFile.ToBytes(), fromImage.ToBytes());
     QCOMPARE(fromFile.Channel(records - 1)->SID(), quint16(records - 1));
+    // Read as values, the file gives every record once and in order, or the whole image's
+    // error and nothing.
+    std::vector<TChannel> values;
+    QCOMPARE(ErrorOf([&] { values = TChannels::ValuesFromFile(file); }), imageError);
+    QCOMPARE(int(values.size()), tail == 0 ? records : 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        QVERIFY(std::memcmp(&values[i].Rec, &fromImage.Channel(int(i))->Rec, ChannelRecSize) == 0);
     if (tail == 0) {
-        const std::vector<TChannel> values = TChannels::ValuesFromBytes(image, file);
-        QCOMPARE(int(values.size()), records);
-        QVERIFY(std::memcmp(&values.back().Rec, &fromImage.Channel(records - 1)->Rec,
+        const std::vector<TChannel> fromBytes = TChannels::ValuesFromBytes(image, file);
+        QCOMPARE(int(fromBytes.size()), records);
+        QVERIFY(std::memcmp(&fromBytes.back().Rec, &fromImage.Channel(records - 1)->Rec,
                             ChannelRecSize) == 0);
     }
 }
