@@ -86,7 +86,7 @@ TApplyOrderResult ApplyOrderFrom(TChannelTreeModel& tree, const std::vector<TCha
         if (paired[row] >= 0)
             rowOf[size_t(paired[row])] = int(row);
 
-    const bool takesAny = takeOver.Names || takeOver.Group || takeOver.EpgFlags;
+    const bool takesAny = takeOver.Any();
     std::vector<int> order;
     order.reserve(current.size());
     for (size_t r = 0; r < wanted.size(); ++r) {

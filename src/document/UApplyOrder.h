@@ -13,6 +13,9 @@ struct TTakeOver {
     // Channel group and EPG flags; the audio tracks follow their main channel.
     bool Group = false;
     bool EpgFlags = false;
+
+    // Whether any record may change.
+    bool Any() const { return Names || Group || EpgFlags; }
 };
 
 struct TApplyOrderResult {

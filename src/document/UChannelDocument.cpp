@@ -152,12 +152,19 @@ void TChannelDocument::SetModified(bool modified) {
     Q_EMIT ModifiedChanged(FModified);
 }
 
-void TChannelDocument::BeginChange(const QString& caption) {
-    if (FChangeDepth++ > 0)
+void TChannelDocument::BeginChange(const QString& caption, TChangeReach reach) {
+    if (FChangeDepth++ > 0) {
+        // The picture of the outer change holds no records for an inner one to restore.
+        Q_ASSERT_X(FChangeReach == TChangeReach::Everything || reach == FChangeReach,
+                   "TChannelDocument::BeginChange",
+                   "a change inside one that keeps the "
+                   "records may write them");
         return;
+    }
     FChangeCaption = caption;
+    FChangeReach = reach;
     FMovedFirst = nullptr;
-    FBeforeChange.Take(*FChannels, *FTree);
+    FBeforeChange.Take(*FChannels, *FTree, reach);
 }
 
 void TChannelDocument::NoteMoved(const TChannel* first, int count) {

@@ -35,7 +35,8 @@ public:
     // Every command that changes the list runs between BeginChange and EndChange (or inside
     // a TListChange): what changed between the two is one step of the history, named by the
     // caption, and sets the unsaved mark. Changes may nest; the outermost one is the step.
-    void BeginChange(const QString& caption);
+    // reach: what the command may change; a change inside another may not reach further.
+    void BeginChange(const QString& caption, TChangeReach reach = TChangeReach::Everything);
     void EndChange();
     // The change under way put this channel and the count - 1 nodes after it in new places:
     // NodesMoved names their rows once the change ends. Without such a note, a change that
@@ -150,6 +151,7 @@ private:
     int FChangeDepth = 0;
     QString FChangeCaption;
     TListPicture FBeforeChange;
+    TChangeReach FChangeReach = TChangeReach::Everything;
     const TChannel* FMovedFirst = nullptr;
     int FMovedCount = 0;
     std::unique_ptr<TChannels> FChannels;
@@ -167,8 +169,10 @@ private:
 // history, also when the command ends with an error half-way.
 class TListChange {
 public:
-    TListChange(TChannelDocument& document, const QString& caption) : FDocument(document) {
-        FDocument.BeginChange(caption);
+    TListChange(TChannelDocument& document, const QString& caption,
+                TChangeReach reach = TChangeReach::Everything)
+        : FDocument(document) {
+        FDocument.BeginChange(caption, reach);
     }
     ~TListChange() { FDocument.EndChange(); }
     TListChange(const TListChange&) = delete;

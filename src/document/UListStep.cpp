@@ -124,15 +124,23 @@ std::vector<TChannelTreeModel::TNodeShape> DecodeNodes(const std::vector<qint32>
 
 } // namespace
 
-void TListPicture::Take(const TChannels& channels, const TChannelTreeModel& tree) {
+void TListPicture::Take(const TChannels& channels, const TChannelTreeModel& tree,
+                        TChangeReach reach) {
     const auto& list = channels.Channels();
+    FReach = reach;
+#if defined(QT_NO_DEBUG)
+    const bool records = reach == TChangeReach::Everything;
+#else
+    const bool records = true;
+#endif
     FList.resize(list.size());
-    FRecs.resize(list.size());
+    FRecs.resize(records ? list.size() : 0);
     FFlags.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const TChannel& c = *list[i];
         FList[i] = list[i].get();
-        FRecs[i] = c.Rec;
+        if (records)
+            FRecs[i] = c.Rec;
         FFlags[i] = FlagsOf(c);
     }
     FTree.clear();
@@ -173,10 +181,16 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     // first and copied once their number is known: a command that renames 50,000 channels
     // otherwise grows a vector of records by copying it over and over.
     std::vector<qint32> changedRecs;
+    const bool recordsKept = before.FReach == TChangeReach::OrderAndFlags;
     const auto compare = [&](qint32 i, const TChannel* c) {
         TChannel* channel = before.FList[size_t(i)];
-        if (!SameRec(c->Rec, before.FRecs[size_t(i)]))
-            changedRecs.push_back(i);
+        if (!recordsKept) {
+            if (!SameRec(c->Rec, before.FRecs[size_t(i)]))
+                changedRecs.push_back(i);
+        } else {
+            Q_ASSERT_X(before.FRecs.empty() || SameRec(c->Rec, before.FRecs[size_t(i)]),
+                       "TListStep::Between", "a change said to keep the records wrote one");
+        }
         if (const quint8 mask = ChangedFlagBits(FlagsOf(*c), before.FFlags[size_t(i)])) {
             step->FFlagChannels.push_back(channel);
             step->FFlagMasks.push_back(mask);

@@ -13,12 +13,18 @@ class TChannel;
 class TChannels;
 class TChannelTreeModel;
 
+// What a command may change: anything, or only where channels and nodes stand and their
+// ticks, states and bookmarks. A command that writes no record (a move, a sort, a reorder)
+// spares its step a copy and a comparison of every record of the list.
+enum class TChangeReach { Everything, OrderAndFlags };
+
 // The list as a command found it: the list order, every record and run-time flag, and the
 // main tree's shape. Taken before a command and compared with the list after it; kept
 // between commands so that its buffers are allocated once.
 class TListPicture {
 public:
-    void Take(const TChannels& channels, const TChannelTreeModel& tree);
+    void Take(const TChannels& channels, const TChannelTreeModel& tree,
+              TChangeReach reach = TChangeReach::Everything);
 
     // The tree as it was: its top-level nodes, each a main channel and its audio tracks.
     int NodeCount() const { return int(FNodeStarts.size()) - 1; }
@@ -31,7 +37,10 @@ public:
 
 private:
     friend class TListStep;
+    TChangeReach FReach = TChangeReach::Everything;
     std::vector<TChannel*> FList;
+    // Every record, unless the command writes none; a debug build keeps them anyway, to check
+    // that it did not.
     std::vector<TChannelRec> FRecs;
     std::vector<quint8> FFlags;
     // Per node: the main channel, then its audio tracks; FNodeStarts[k] is where node k begins.

@@ -72,8 +72,10 @@ void ApplyOrderFromCommand(TChannelDocument& document, QWidget* parent) {
         return;
     TApplyOrderResult result;
     {
-        TListChange change(document, TfrmApplyOrder::tr("Apply Order From"));
-        result = ApplyOrderFrom(document.Tree(), reference, window.TakeOver());
+        const TTakeOver takeOver = window.TakeOver();
+        TListChange change(document, TfrmApplyOrder::tr("Apply Order From"),
+                           takeOver.Any() ? TChangeReach::Everything : TChangeReach::OrderAndFlags);
+        result = ApplyOrderFrom(document.Tree(), reference, takeOver);
     }
     if (result.Changed)
         Q_EMIT document.ChannelsChanged();

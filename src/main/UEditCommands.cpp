@@ -59,7 +59,7 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
     TChannelTreeModel& tree = FDocument.Tree();
     if (!target.isValid() || target.model() != &tree)
         return;
-    TListChange change(FDocument, tr("Insert Checked Channels"));
+    TListChange change(FDocument, tr("Insert Checked Channels"), TChangeReach::OrderAndFlags);
     const int row = tree.GetActualChannelNo(target);
     const TChannelTree main = MainTree();
     const QPersistentModelIndex selected(main.SelectedNode());
@@ -77,23 +77,24 @@ void TEditCommands::InsertCheckedAt(const QModelIndex& target, bool before) {
 }
 
 void TEditCommands::MoveCheckedToTop() {
-    TListChange change(FDocument, tr("Move Checked To Top"));
+    TListChange change(FDocument, tr("Move Checked To Top"), TChangeReach::OrderAndFlags);
     InsertCheckedAt(FDocument.Tree().NodeIndex(0), true);
 }
 
 void TEditCommands::MoveCheckedToBottom() {
-    TListChange change(FDocument, tr("Move Checked To Bottom"));
+    TListChange change(FDocument, tr("Move Checked To Bottom"), TChangeReach::OrderAndFlags);
     TChannelTreeModel& tree = FDocument.Tree();
     InsertCheckedAt(tree.NodeIndex(tree.TopCount() - 1), false);
 }
 
 void TEditCommands::InsertCheckedBefore() {
-    TListChange change(FDocument, tr("Insert Checked Channels Before"));
+    TListChange change(FDocument, tr("Insert Checked Channels Before"),
+                       TChangeReach::OrderAndFlags);
     InsertCheckedAt(MainTree().SelectedNode(), true);
 }
 
 void TEditCommands::InsertCheckedAfter() {
-    TListChange change(FDocument, tr("Insert Checked Channels After"));
+    TListChange change(FDocument, tr("Insert Checked Channels After"), TChangeReach::OrderAndFlags);
     InsertCheckedAt(MainTree().SelectedNode(), false);
 }
 

@@ -172,7 +172,7 @@ void TRescanCommands::SortCheckedBy(int key, bool descending) {
     TChannelTreeModel& tree = FDocument.Tree();
     bool changed = false;
     {
-        TListChange change(FDocument, tr("Sort Checked By"));
+        TListChange change(FDocument, tr("Sort Checked By"), TChangeReach::OrderAndFlags);
         changed = ::SortChecked(tree, TSortKey(key), descending);
     }
     if (changed)

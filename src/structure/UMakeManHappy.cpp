@@ -133,7 +133,7 @@ void TfrmMakeManHappy::btnAcceptClick() {
         return;
     TWaitCursor wait;
     {
-        TListChange change(FDocument, tr("Make the Man Happy"));
+        TListChange change(FDocument, tr("Make the Man Happy"), TChangeReach::OrderAndFlags);
         FStructure.MakeManHappy(FDocument.Tree());
     }
     Q_EMIT Reordered();
