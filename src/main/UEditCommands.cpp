@@ -106,7 +106,7 @@ void TEditCommands::DeleteChecked() {
     TChannelTreeModel& tree = FDocument.Tree();
     if (tree.IsEmpty())
         return;
-    TListChange change(FDocument, tr("Delete Checked"));
+    TListChange change(FDocument, tr("Delete Checked"), TChangeReach::OrderAndFlags);
     // The previous batch is no longer the latest: the restore window shows it unticked.
     for (const auto& channel : FDocument.Channels().Channels())
         if (channel->IsMainChannel() && channel->State == csRecentlyDeleted)
@@ -118,7 +118,7 @@ void TEditCommands::DeleteChecked() {
 }
 
 void TEditCommands::RestoreChannels(const std::vector<TChannel*>& rc) {
-    TListChange change(FDocument, tr("Restore"));
+    TListChange change(FDocument, tr("Restore"), TChangeReach::OrderAndFlags);
     std::vector<TChannel*> restored;
     restored.reserve(rc.size());
     for (TChannel* channel : rc) {
