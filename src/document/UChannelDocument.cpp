@@ -157,8 +157,7 @@ void TChannelDocument::BeginChange(const QString& caption, TChangeReach reach) {
         // The picture of the outer change holds no records for an inner one to restore.
         Q_ASSERT_X(FChangeReach == TChangeReach::Everything || reach == FChangeReach,
                    "TChannelDocument::BeginChange",
-                   "a change inside one that keeps the "
-                   "records may write them");
+                   "a change that may write records inside one that keeps them");
         return;
     }
     FChangeCaption = caption;
