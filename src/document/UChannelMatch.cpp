@@ -69,9 +69,8 @@ size_t qHash(const TRecordKey& key, size_t = 0) {
     return key.Hash;
 }
 
-// The seed of every hash of a pairing. Never 0: with a seed of 0 qHashBits takes SipHash, which
-// costs several times what its AES hash does on a 132-byte record (about 4 ms of pairing
-// 100,000 channels with 100,000).
+// The seed of the hash tables of a pairing and of the keys Qt hashes (names, identities). Never
+// 0: with a seed of 0 qHashBits takes SipHash, several times slower than its AES hash.
 size_t PairingSeed() {
     return QHashSeed::globalSeed() | 1;
 }
