@@ -669,10 +669,12 @@ void TfrmMain::actMakeManHappyExecute() {
     TfrmMakeManHappy window(*FDocument, *FTheStructure, this);
     connect(&window, &TfrmMakeManHappy::Reordered, this, [this] {
         // The reorder leaves no node of the main tree selected and every node collapsed.
-        tvChannels->selectionModel()->clear();
-        FFilterModel->SetHiddenSelection(QModelIndex());
+        // Collapsing lays the rows out at once; cleared first, the selection would have the
+        // view lay out every row once more just to find what to repaint.
         tvChannels->collapseAll();
         FExpandedNodes.clear();
+        tvChannels->selectionModel()->clear();
+        FFilterModel->SetHiddenSelection(QModelIndex());
         ShowStructure();
         UpdateChannelInfoAndWindows();
         UpdateActions();

@@ -53,7 +53,7 @@ QVariant THappyManModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= FText.LineCount())
         return {};
     if (role == Qt::DisplayRole)
-        return FText.Line(index.row()).toString();
+        return FText.Line(index.row());
     return {};
 }
 
@@ -91,18 +91,18 @@ public:
             : (option.state & QStyle::State_Active) ? QPalette::Active
                                                     : QPalette::Inactive;
         const bool selected = option.state & QStyle::State_Selected;
+        text.ReadLine(index.row(), FLine);
         painter->save();
         if (selected)
             painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
         qreal x = option.rect.left() + Margin;
         const qreal baseline = option.rect.top() + FAscent;
-        for (const TStructureTextRun* run = text.RunsBegin(index.row());
-             run != text.RunsEnd(index.row()); ++run) {
-            const QFont& font = run->Bold ? FBold : FRegular;
-            const QString part = text.RunText(*run).toString();
+        for (const TStructureTextRun& run : FLine) {
+            const QFont& font = run.Bold ? FBold : FRegular;
+            const QString part = FLine.RunText(run).toString();
             painter->setFont(font);
             painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
-                                     : QColor::fromRgb(run->Colour));
+                                     : QColor::fromRgb(run.Colour));
             painter->drawText(QPointF(x, baseline), part);
             x += QFontMetricsF(font).horizontalAdvance(part);
         }
@@ -118,6 +118,8 @@ public:
 
 private:
     const THappyManModel& FModel;
+    // The line being painted, kept so that painting allocates nothing per line.
+    mutable TStructureLine FLine;
     QFont FRegular;
     QFont FBold;
     int FAscent = 0;
@@ -166,11 +168,11 @@ void THappyManView::MeasureLines(const TStructureText& text) {
     int widest = 0;
     for (int n = 0; n < text.LineCount(); ++n) {
         int width = 0;
-        for (const TStructureTextRun* run = text.RunsBegin(n); run != text.RunsEnd(n); ++run) {
-            TAdvances& advances = run->Bold ? bold : regular;
-            for (QChar c : text.RunText(*run))
+        text.ForEachPart(n, [&](QStringView part, quint32, bool isBold) {
+            TAdvances& advances = isBold ? bold : regular;
+            for (QChar c : part)
                 width += advances.Of(c);
-        }
+        });
         widest = std::max(widest, width);
     }
     // Room for the margins and for what kerning and shaping add to a sum of single advances.

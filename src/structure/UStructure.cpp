@@ -12,11 +12,6 @@ static_assert(sizeof(quintptr) == 8, "structure indexes pack two positions into 
 
 namespace {
 
-constexpr quint32 Blue = 0x0000FF;
-constexpr quint32 Green = 0x008000;
-constexpr quint32 Black = 0x000000;
-constexpr quint32 Red = 0xFF0000;
-
 // A field's text length, clamped to what the field holds.
 int TextLength(const ShortString25& field) {
     return std::min<int>(field.Len, ShortStringCapacity);
@@ -49,32 +44,6 @@ inline void LoadSoon(const void* address) {
     Q_UNUSED(address);
 #endif
 }
-
-// A number in decimal, written on the stack: the preview writes two for every channel.
-class TDecimal {
-public:
-    explicit TDecimal(int n) {
-        unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-        char16_t* p = FDigits + sizeof(FDigits) / sizeof(FDigits[0]);
-        do {
-            *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (n < 0)
-            *--p = u'-';
-        FStart = p;
-    }
-    TDecimal(const TDecimal&) = delete;
-    TDecimal& operator=(const TDecimal&) = delete;
-
-    QStringView View() const {
-        return QStringView(FStart, FDigits + sizeof(FDigits) / sizeof(FDigits[0]));
-    }
-
-private:
-    char16_t FDigits[12] = {};
-    const char16_t* FStart = nullptr;
-};
 
 // A channel's name for one line of the preview: its bytes widened on the stack when they are
 // the text, as most names are, and decoded only otherwise. Decoding every name made a string
@@ -343,94 +312,30 @@ void TStructure::DisplayTreeView() {
             }
 }
 
-TStructureText::TStructureText() : FLines(1) {
-}
-
-QStringView TStructureText::Line(int n) const {
-    const size_t i = static_cast<size_t>(n);
-    const int start = FLines[i].Start;
-    return QStringView(FText.data(), static_cast<qsizetype>(FText.size()))
-        .mid(start, FLines[i + 1].Start - start - 2);
-}
-
-QStringView TStructureText::Lines(int first, int last) const {
-    const int start = FLines[static_cast<size_t>(first)].Start;
-    return QStringView(FText.data(), static_cast<qsizetype>(FText.size()))
-        .mid(start, FLines[static_cast<size_t>(last) + 1].Start - start);
-}
-
-const TStructureTextRun* TStructureText::RunsBegin(int n) const {
-    return FRuns.data() + FLines[static_cast<size_t>(n)].FirstRun;
-}
-
-const TStructureTextRun* TStructureText::RunsEnd(int n) const {
-    return FRuns.data() + FLines[static_cast<size_t>(n) + 1].FirstRun;
-}
-
-QStringView TStructureText::RunText(const TStructureTextRun& run) const {
-    return QStringView(FText.data(), static_cast<qsizetype>(FText.size()))
-        .mid(run.Start, run.Length);
-}
-
-void TStructureText::Reserve(int lines, int runs, int characters) {
-    FLines.reserve(static_cast<size_t>(lines) + 1);
-    FRuns.reserve(static_cast<size_t>(runs));
-    FText.reserve(static_cast<size_t>(characters));
-}
-
-void TStructureText::Add(std::initializer_list<QStringView> parts, quint32 colour, bool bold) {
-    const int start = static_cast<int>(FText.size());
-    for (QStringView part : parts)
-        FText.insert(FText.end(), part.utf16(), part.utf16() + part.size());
-    FRuns.push_back({start, static_cast<int>(FText.size()) - start, colour, bold});
-}
-
-void TStructureText::EndLine() {
-    FText.push_back(u'\r');
-    FText.push_back(u'\n');
-    FLines.push_back({static_cast<int>(FText.size()), static_cast<int>(FRuns.size())});
-}
-
-void TStructureText::Squeeze() {
-    // A copy of the whole text costs more than a quarter of it left unused.
-    if (FText.capacity() > FText.size() + FText.size() / 4)
-        FText.shrink_to_fit();
-    FRuns.shrink_to_fit();
-    FLines.shrink_to_fit();
-}
-
 TStructureText TStructure::DisplayHappyMan() {
     TStructureText text;
     size_t headers = FRoots.size();
     for (const auto& root : FRoots)
         headers += root->Categories.size();
-    // About what a channel line with a short name and a header line take.
+    // About what a short channel name and a header's name take.
     text.Reserve(FChannelCount + static_cast<int>(headers),
-                 2 * FChannelCount + static_cast<int>(headers),
-                 40 * FChannelCount + 32 * static_cast<int>(headers));
+                 16 * FChannelCount + 16 * static_cast<int>(headers));
     int m = -1;
     int h = -1;
     int i = -1;
     for (const auto& root : FRoots) {
-        text.Add({root->Name}, Blue, true);
-        text.EndLine();
+        text.AddRoot(root->Name);
         if (m == -1)
             ++h;
         for (const auto& category : root->Categories) {
-            text.Add({u"   ", category->Name}, Green, false);
-            text.EndLine();
+            text.AddCategory(category->Name);
             if (m == -1)
                 ++h;
             for (const TChannelHelper& helper : category->Channels) {
                 ++i;
-                text.Add({u"      [", TDecimal(i).View(), u"] ", TNameText(*helper.Channel).View()},
-                         Black, false);
-                if (i != helper.No) {
-                    if (m == -1)
-                        m = i;
-                    text.Add({u"   [", TDecimal(helper.No).View(), u"]"}, Red, true);
-                }
-                text.EndLine();
+                text.AddChannel(i, TNameText(*helper.Channel).View(), helper.No);
+                if (i != helper.No && m == -1)
+                    m = i;
             }
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "structure/UStructureText.h"
+
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,58 +19,6 @@ class TChannelTreeModel;
 struct TChannelHelper {
     TChannel* Channel = nullptr;
     int No = 0;
-};
-
-// One run of the reorder preview: a stretch of its text in a colour (0xRRGGBB), bold or not.
-struct TStructureTextRun {
-    int Start = 0;
-    int Length = 0;
-    quint32 Colour = 0;
-    bool Bold = false;
-};
-
-// The reorder preview: one text whose lines each end with CR LF, and the coloured runs of
-// every line. A long list makes 100,000 lines, so the text is one buffer and a line is two
-// offsets, not a string of its own.
-class TStructureText {
-public:
-    TStructureText();
-
-    // The whole text, every line ending with CR LF.
-    QStringView Text() const {
-        return QStringView(FText.data(), static_cast<qsizetype>(FText.size()));
-    }
-    int LineCount() const { return static_cast<int>(FLines.size()) - 1; }
-    // Line n without its line end.
-    QStringView Line(int n) const;
-    // Lines first to last, each with its line end.
-    QStringView Lines(int first, int last) const;
-    // The runs of line n, in order; they cover the line without its line end.
-    const TStructureTextRun* RunsBegin(int n) const;
-    const TStructureTextRun* RunsEnd(int n) const;
-    int RunCount() const { return static_cast<int>(FRuns.size()); }
-    const TStructureTextRun& Run(int i) const { return FRuns[static_cast<size_t>(i)]; }
-    QStringView RunText(const TStructureTextRun& run) const;
-
-    void Reserve(int lines, int runs, int characters);
-    // Appends a run, made of the parts in order, to the line being written.
-    void Add(std::initializer_list<QStringView> parts, quint32 colour, bool bold);
-    // Ends the line being written with CR LF.
-    void EndLine();
-    // Gives back what the growing text held in reserve.
-    void Squeeze();
-
-private:
-    struct TLine {
-        int Start = 0;
-        int FirstRun = 0;
-    };
-
-    // A plain vector: appending to it is a copy, where a string checks and grows per call.
-    std::vector<char16_t> FText;
-    std::vector<TStructureTextRun> FRuns;
-    // One entry per line and one past the last, so line n ends where line n + 1 starts.
-    std::vector<TLine> FLines;
 };
 
 // Groups the main channels by root and, within a root, by category, each level in the order

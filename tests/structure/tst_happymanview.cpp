@@ -9,31 +9,23 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 Blue = 0x0000FF;
-constexpr quint32 Green = 0x008000;
-constexpr quint32 Black = 0x000000;
-constexpr quint32 Red = 0xFF0000;
-
 // A root, a category and `channels` channel lines; every third channel line has a red tail.
-TStructureText Sample(int channels, const QString& longName = {}) {
+TStructureText Sample(int channels, const QString& longName = {},
+                      const QString& category = u"ARD"_s) {
     TStructureText text;
-    text.Add({u"Astra 19.2E"}, Blue, true);
-    text.EndLine();
-    text.Add({u"   ARD"}, Green, false);
-    text.EndLine();
+    text.AddRoot(u"Astra 19.2E");
+    text.AddCategory(category);
     for (int i = 0; i < channels; ++i) {
         const QString name = i == channels / 2 && !longName.isEmpty()
                                  ? longName
                                  : u"Channel "_s + QString::number(i);
-        text.Add({u"      [", QString::number(i), u"] ", name}, Black, false);
-        if (i % 3 == 1)
-            text.Add({u"   [", QString::number(i + 7), u"]"}, Red, true);
-        text.EndLine();
+        text.AddChannel(i, name, i % 3 == 1 ? i + 7 : i);
     }
     return text;
 }
@@ -105,14 +97,25 @@ private Q_SLOTS:
         QVERIFY(moving.Count[Plain] > 20);
         QVERIFY(moving.Count[InRed] > 10);
         QVERIFY(moving.FirstRedX > moving.LastBlackX);
-        // The blue root is bold: more ink than the same letters would take regular.
-        TStructureText regular;
-        regular.Add({u"Astra 19.2E"}, Blue, false);
-        regular.EndLine();
-        view.SetText(std::move(regular));
-        const QImage thin = view.viewport()->grab().toImage();
-        QVERIFY(InkOf(thin, view.visualRect(view.model()->index(0, 0))).Count[InBlue] <
-                root.Count[InBlue]);
+        // The blue root is bold: more ink than the same letters take in the regular green of
+        // a category line, counted whatever the colour.
+        view.SetText(Sample(1, {}, u"Astra 19.2E"_s));
+        const QImage same = view.viewport()->grab().toImage();
+        const auto inked = [&](int n) {
+            const QRect rect = view.visualRect(view.model()->index(n, 0));
+            const QColor paper = same.pixelColor(rect.right(), rect.top());
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor c = same.pixelColor(x, y);
+                    count += std::max({std::abs(c.red() - paper.red()),
+                                       std::abs(c.green() - paper.green()),
+                                       std::abs(c.blue() - paper.blue())}) > 60;
+                }
+            return count;
+        };
+        QVERIFY2(inked(0) > inked(1) * 11 / 10,
+                 qPrintable(u"bold %1, regular %2"_s.arg(inked(0)).arg(inked(1))));
     }
 
     void copiesTheSelectedLinesInTextOrderWithTheirLineEnds() {
@@ -129,7 +132,7 @@ private Q_SLOTS:
 
         view.selectAll();
         view.CopySelection();
-        QCOMPARE(QGuiApplication::clipboard()->text(), view.Text().Text().toString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), view.Text().Text());
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(u"[5] Channel 5\r\n"_s));
 
         view.clearSelection();
@@ -142,7 +145,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         all->trigger();
         copy->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), view.Text().Text().toString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), view.Text().Text());
     }
 
     void caretGoesToTheLineWithNothingSelectedAndInSight() {
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(view.CaretLine(), 5);
-        QCOMPARE(view.SelectedText(), view.Text().Lines(3, 5).toString());
+        QCOMPARE(view.SelectedText(), view.Text().Lines(3, 5));
     }
 
     void theWidestLineCanBeScrolledIntoSight() {
@@ -187,8 +190,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         // The long line (channel 20) has no red tail.
-        const int needed =
-            QFontMetrics(view.font()).horizontalAdvance(view.Text().Line(22).toString());
+        const int needed = QFontMetrics(view.font()).horizontalAdvance(view.Text().Line(22));
         QVERIFY2(view.ContentWidth() >= needed,
                  qPrintable(u"%1 < %2"_s.arg(view.ContentWidth()).arg(needed)));
         QScrollBar& bar = *view.horizontalScrollBar();

@@ -30,9 +30,13 @@ namespace {
 // Texts of the runs of the preview in a colour, in text order.
 QStringList TextsIn(const TStructureText& text, quint32 colour) {
     QStringList texts;
-    for (int i = 0; i < text.RunCount(); ++i)
-        if (text.Run(i).Colour == colour)
-            texts << text.RunText(text.Run(i)).toString();
+    TStructureLine line;
+    for (int n = 0; n < text.LineCount(); ++n) {
+        text.ReadLine(n, line);
+        for (const TStructureTextRun& run : line)
+            if (run.Colour == colour)
+                texts << line.RunText(run).toString();
+    }
     return texts;
 }
 
@@ -50,14 +54,18 @@ struct TPreviewState {
 TPreviewState StateOf(TfrmMakeManHappy& window) {
     TPreviewState state;
     const TStructureText& text = Child<THappyManView>(&window, "reHappyMan")->Text();
-    state.Text = text.Text().toString();
+    state.Text = text.Text();
     state.Red = TextsIn(text, 0xFF0000);
     state.ScrollTo = window.ScrollTo();
     state.CaretLine = Child<THappyManView>(&window, "reHappyMan")->CaretLine();
     state.AcceptEnabled = Child<QPushButton>(&window, "btnAccept")->isEnabled();
     state.FindEnabled = Child<QPushButton>(&window, "btnFind")->isEnabled();
-    state.RootIsBlueBold =
-        text.RunCount() > 0 && text.Run(0).Colour == 0x0000FF && text.Run(0).Bold;
+    if (text.LineCount() > 0) {
+        TStructureLine first;
+        text.ReadLine(0, first);
+        state.RootIsBlueBold = first.begin() != first.end() && first.begin()->Colour == 0x0000FF &&
+                               first.begin()->Bold;
+    }
     return state;
 }
 
@@ -249,7 +257,7 @@ private Q_SLOTS:
             window.resize(520, 330);
         }));
         QCOMPARE(caretAfterFind, 3);
-        QCOMPARE(copied, F->TheStructure().DisplayHappyMan().Text().toString());
+        QCOMPARE(copied, F->TheStructure().DisplayHappyMan().Text());
         QVERIFY(copied.startsWith(u"one\r\n   cat1\r\n"_qs));
         QCOMPARE(geometry.size(), QSize(500, 300));
         QCOMPARE(Settings().frmMakeManHappyClientWidth, 520);

@@ -36,10 +36,12 @@ QString Order(const TChannelTreeModel& model) {
 // Every run of the preview as "colour:bold:text", in text order.
 QStringList Runs(const TStructureText& text) {
     QStringList runs;
-    for (int i = 0; i < text.RunCount(); ++i) {
-        const TStructureTextRun& run = text.Run(i);
-        runs << QString::number(run.Colour, 16) + (run.Bold ? u":b:"_qs : u"::"_qs) +
-                    text.RunText(run).toString();
+    TStructureLine line;
+    for (int n = 0; n < text.LineCount(); ++n) {
+        text.ReadLine(n, line);
+        for (const TStructureTextRun& run : line)
+            runs << QString::number(run.Colour, 16) + (run.Bold ? u":b:"_qs : u"::"_qs) +
+                        line.RunText(run).toString();
     }
     return runs;
 }
@@ -83,15 +85,15 @@ private Q_SLOTS:
         QCOMPARE(structure.GroupedOrder(), (std::vector<int>{0, 3, 2, 1}));
 
         const TStructureText text = structure.DisplayHappyMan();
-        QCOMPARE(text.Text().toString(), QStringLiteral("one\r\n"
-                                                        "   cat1\r\n"
-                                                        "      [0] first\r\n"
-                                                        "      [1] fourth   [3]\r\n"
-                                                        "   cat2\r\n"
-                                                        "      [2] third\r\n"
-                                                        "two\r\n"
-                                                        "   cat1\r\n"
-                                                        "      [3] second   [1]\r\n"));
+        QCOMPARE(text.Text(), QStringLiteral("one\r\n"
+                                             "   cat1\r\n"
+                                             "      [0] first\r\n"
+                                             "      [1] fourth   [3]\r\n"
+                                             "   cat2\r\n"
+                                             "      [2] third\r\n"
+                                             "two\r\n"
+                                             "   cat1\r\n"
+                                             "      [3] second   [1]\r\n"));
         QCOMPARE(structure.ScrollTo(), 3);
         // Root lines blue bold, categories green, the current positions red bold; the runs
         // cover the lines without their line ends.
@@ -101,9 +103,8 @@ private Q_SLOTS:
                               u"0::      [2] third"_qs, u"ff:b:two"_qs, u"8000::   cat1"_qs,
                               u"0::      [3] second"_qs, u"ff0000:b:   [1]"_qs}));
         QCOMPARE(text.LineCount(), 9);
-        QCOMPARE(text.Line(3).toString(), u"      [1] fourth   [3]"_qs);
-        QCOMPARE(text.RunsEnd(3) - text.RunsBegin(3), 2);
-        QCOMPARE(text.Lines(7, 8).toString(), u"   cat1\r\n      [3] second   [1]\r\n"_qs);
+        QCOMPARE(text.Line(3), u"      [1] fourth   [3]"_qs);
+        QCOMPARE(text.Lines(7, 8), u"   cat1\r\n      [3] second   [1]\r\n"_qs);
     }
 
     void previewLinesReadEveryNameAsTheListDoes() {
@@ -127,9 +128,9 @@ private Q_SLOTS:
             structure.UpdateStructure(tree);
             const TStructureText text = structure.DisplayHappyMan();
             QCOMPARE(text.LineCount(), 5);
-            QCOMPARE(text.Line(2).toString(), u"      [0] ZDF"_qs);
-            QCOMPARE(text.Line(3).toString(), u"      [1] "_qs + reading.Umlaut);
-            QCOMPARE(text.Line(4).toString(), u"      [2] "_qs + longName);
+            QCOMPARE(text.Line(2), u"      [0] ZDF"_qs);
+            QCOMPARE(text.Line(3), u"      [1] "_qs + reading.Umlaut);
+            QCOMPARE(text.Line(4), u"      [2] "_qs + longName);
         }
         SetNameCodePageProvider({});
     }
