@@ -154,8 +154,10 @@ void TChannelDocument::SetModified(bool modified) {
 
 void TChannelDocument::BeginChange(const QString& caption, TChangeReach reach) {
     if (FChangeDepth++ > 0) {
-        // The picture of the outer change holds no records for an inner one to restore.
-        Q_ASSERT_X(FChangeReach == TChangeReach::Everything || reach == FChangeReach,
+        // The picture of the outer change holds only the records the outer one may write;
+        // an inner change may reach no further.
+        Q_ASSERT_X(FChangeReach == TChangeReach::Everything || reach == FChangeReach ||
+                       reach == TChangeReach::OrderAndFlags,
                    "TChannelDocument::BeginChange",
                    "a change that may write records inside one that keeps them");
         return;

@@ -127,26 +127,44 @@ std::vector<TChannelTreeModel::TNodeShape> DecodeNodes(const std::vector<qint32>
 void TListPicture::Take(const TChannels& channels, const TChannelTreeModel& tree,
                         TChangeReach reach) {
     const auto& list = channels.Channels();
-    FReach = reach;
 #if defined(QT_NO_DEBUG)
-    const bool records = reach == TChangeReach::Everything;
+    constexpr bool checkAll = false;
 #else
-    const bool records = true;
+    constexpr bool checkAll = true;
 #endif
+    // A main channel's tick is its node's; an audio track counts as ticked whatever its own
+    // flag says, since a command on a ticked node writes its audio tracks too.
+    const auto mayWrite = [reach](const TChannel& c) {
+        return reach == TChangeReach::Everything ||
+               (reach == TChangeReach::CheckedRecords && (c.IsChecked || c.IsSubChannel()));
+    };
     FList.resize(list.size());
-    FRecs.resize(records ? list.size() : 0);
+    FRecAt.resize(list.size());
+    FRecs.clear();
+    FRecs.reserve(list.size());
     FFlags.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const TChannel& c = *list[i];
         FList[i] = list[i].get();
-        if (records)
-            FRecs[i] = c.Rec;
+        const qint32 at = qint32(FRecs.size());
+        if (mayWrite(c)) {
+            FRecAt[i] = at;
+            FRecs.push_back(c.Rec);
+        } else if (checkAll) {
+            FRecAt[i] = HeldToCheck(at);
+            FRecs.push_back(c.Rec);
+        } else {
+            FRecAt[i] = NotHeld;
+        }
         FFlags[i] = FlagsOf(c);
     }
     FTree.clear();
     FNodeStarts.clear();
     FNodeStarts.reserve(static_cast<size_t>(tree.TopCount()) + 1);
     for (int row = 0; row < tree.TopCount(); ++row) {
+        Q_ASSERT_X(reach != TChangeReach::CheckedRecords ||
+                       tree.IsNodeChecked(row) == tree.ChannelAt(row)->IsChecked,
+                   "TListPicture::Take", "a node's tick differs from its main channel's");
         FNodeStarts.push_back(int(FTree.size()));
         FTree.push_back(tree.ChannelAt(row));
         const auto& subs = tree.SubChannelsAt(row);
@@ -181,15 +199,14 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     // first and copied once their number is known: a command that renames 50,000 channels
     // otherwise grows a vector of records by copying it over and over.
     std::vector<qint32> changedRecs;
-    const bool recordsKept = before.FReach == TChangeReach::OrderAndFlags;
     const auto compare = [&](qint32 i, const TChannel* c) {
         TChannel* channel = before.FList[size_t(i)];
-        if (!recordsKept) {
-            if (!SameRec(c->Rec, before.FRecs[size_t(i)]))
+        if (const qint32 at = before.FRecAt[size_t(i)]; at >= 0) {
+            if (!SameRec(c->Rec, before.FRecs[size_t(at)]))
                 changedRecs.push_back(i);
-        } else {
-            Q_ASSERT_X(before.FRecs.empty() || SameRec(c->Rec, before.FRecs[size_t(i)]),
-                       "TListStep::Between", "a change said to keep the records wrote one");
+        } else if (at != TListPicture::NotHeld) {
+            Q_ASSERT_X(SameRec(c->Rec, before.FRecs[size_t(TListPicture::HeldToCheck(at))]),
+                       "TListStep::Between", "a change wrote a record it said it would keep");
         }
         if (const quint8 mask = ChangedFlagBits(FlagsOf(*c), before.FFlags[size_t(i)])) {
             step->FFlagChannels.push_back(channel);
@@ -212,7 +229,7 @@ std::unique_ptr<TListStep> TListStep::Between(const TListPicture& before, const 
     step->FRecs.reserve(changedRecs.size());
     for (const qint32 i : changedRecs) {
         step->FRecChannels.push_back(before.FList[size_t(i)]);
-        step->FRecs.push_back(before.FRecs[size_t(i)]);
+        step->FRecs.push_back(before.FRecs[size_t(before.FRecAt[size_t(i)])]);
     }
 
     // The tree: the nodes between the common ends, by their positions in the list before.

@@ -13,10 +13,12 @@ class TChannel;
 class TChannels;
 class TChannelTreeModel;
 
-// What a command may change: anything, or only where channels and nodes stand and their
-// ticks, states and bookmarks. A command that writes no record (a move, a sort, a reorder)
-// spares its step a copy and a comparison of every record of the list.
-enum class TChangeReach { Everything, OrderAndFlags };
+// What a command may change: anything; or where channels and nodes stand, their ticks,
+// states and bookmarks, and the records of the ticked channels and of audio tracks; or only
+// where channels and nodes stand and their flags. A command that writes no record (a move, a
+// sort, a reorder), or only those of the ticked channels (a rename of the ticked), spares its
+// step a copy and a comparison of the records it cannot have written.
+enum class TChangeReach { Everything, CheckedRecords, OrderAndFlags };
 
 // The list as a command found it: the list order, every record and run-time flag, and the
 // main tree's shape. Taken before a command and compared with the list after it; kept
@@ -37,10 +39,14 @@ public:
 
 private:
     friend class TListStep;
-    TChangeReach FReach = TChangeReach::Everything;
+    // Where the record of the channel at list position i is held: FRecs[FRecAt[i]] when the
+    // command may write it; FRecs[-FRecAt[i] - 2] when it may not and a debug build holds it
+    // anyway, to check that the command did not write it; -1 when it is not held.
+    static constexpr qint32 NotHeld = -1;
+    static qint32 HeldToCheck(qint32 at) { return -at - 2; }
+
     std::vector<TChannel*> FList;
-    // Every record, unless the command writes none; a debug build keeps them anyway, to check
-    // that it did not.
+    std::vector<qint32> FRecAt;
     std::vector<TChannelRec> FRecs;
     std::vector<quint8> FFlags;
     // Per node: the main channel, then its audio tracks; FNodeStarts[k] is where node k begins.

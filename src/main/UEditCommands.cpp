@@ -157,7 +157,8 @@ bool TEditCommands::RenameCategoryOrRoot(TEditMode mode, const QString& text) {
     }
     TChannelTreeModel& tree = FDocument.Tree();
     const bool root = mode == emRoot;
-    TListChange change(FDocument, root ? tr("Rename Roots") : tr("Rename Categories"));
+    TListChange change(FDocument, root ? tr("Rename Roots") : tr("Rename Categories"),
+                       TChangeReach::CheckedRecords);
     // The same test as the setters make, so that no setter can refuse in the change pass.
     auto fits = [&](const TChannel& c) {
         const int r = root ? typed : c.RootByteCount();
@@ -252,7 +253,7 @@ void TEditCommands::actEditChannelNameExecute() {
 
 void TEditCommands::ChangeCheckedChannels(const QString& caption, TTrackReach reach,
                                           const std::function<void(TChannel&)>& change) {
-    TListChange step(FDocument, caption);
+    TListChange step(FDocument, caption, TChangeReach::CheckedRecords);
     TChannelTreeModel& tree = FDocument.Tree();
     for (int row = 0; row < tree.TopCount(); ++row) {
         if (!tree.IsNodeChecked(row))

@@ -221,7 +221,9 @@ void TRescanCommands::ReplaceInNames() {
     if (window.exec() != QDialog::Accepted || window.Preview().Applicable == 0)
         return;
     {
-        TListChange change(FDocument, tr("Replace in Names"));
+        TListChange change(FDocument, tr("Replace in Names"),
+                           window.Rule().CheckedOnly ? TChangeReach::CheckedRecords
+                                                     : TChangeReach::Everything);
         ApplyReplace(tree, window.Rule(), window.Preview());
     }
     Q_EMIT FDocument.ChannelsChanged();
