@@ -1,5 +1,6 @@
 #include "channels/UChannel.h"
 
+#include "channels/UChannelMemory.h"
 #include "channels/UChannelUtils.h"
 #include "platform/UCodePages.h"
 #include "platform/UOrvaneError.h"
@@ -83,6 +84,16 @@ void WriteTail(ShortString25& field, const char* bytes, int count) {
 }
 
 } // namespace
+
+static_assert(alignof(TChannel) <= ChannelMemory::Alignment);
+
+void* TChannel::operator new(std::size_t size) {
+    return ChannelMemory::Allocate(size);
+}
+
+void TChannel::operator delete(void* object, std::size_t size) noexcept {
+    ChannelMemory::Release(object, size);
+}
 
 TChannel::TChannel() = default;
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <memory>
 
 class QIODevice;
@@ -24,6 +25,10 @@ enum TChannelState : quint8 {
 
 class TChannel {
 public:
+    // Channels are made and deleted through ChannelMemory (UChannelMemory.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+
     // A channel with an all-zero record.
     TChannel();
     explicit TChannel(const TChannelRec& rec);

@@ -1,5 +1,7 @@
 #include "channels/UChannels.h"
 
+#include "channels/UChannel.h"
+#include "channels/UChannelMemory.h"
 #include "platform/UAtomicFile.h"
 #include "platform/UOrvaneError.h"
 
@@ -235,6 +237,8 @@ void TChannels::ReadImage(const QByteArray& image, const QString& FileName, TRea
 
     FChannels.reserve(FChannels.size() + size_t(complete));
     bool seenMain = false;
+    TChannelBlockScope blocks;
+    blocks.Expect(size_t(complete));
     AddRecords(image.constData() + HeaderSize, complete, mode, AsChecked, seenMain);
     if ((image.size() - HeaderSize) % ChannelRecSize != 0)
         RaiseStreamReadError(FileName, TShortness::InRecord);
@@ -282,6 +286,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
     const size_t before = FChannels.size();
     try {
         bool seenMain = false;
+        TChannelBlockScope blocks;
         ReadInPieces(
             file, FileName, mode != TReadMode::Deleted,
             [&](const THeader& header, qint64 expected) {
@@ -289,6 +294,7 @@ void TChannels::ReadFile(const QString& FileName, TReadMode mode, bool AsChecked
                     FHeader = header;
                 CheckHeader(header, mode, FileName);
                 FChannels.reserve(FChannels.size() + size_t(expected));
+                blocks.Expect(size_t(expected));
             },
             [&](const char* data, qsizetype count) {
                 AddRecords(data, count, mode, AsChecked, seenMain);

@@ -1,3 +1,4 @@
+#include "channels/UChannelMemory.h"
 #include "channels/UChannelUtils.h"
 #include "channels/UChannels.h"
 #include "common/ChannelFixture.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void malformedFiles();
     void longFilesReadAsTheirWholeImage_data();
     void longFilesReadAsTheirWholeImage();
+    void channelsOfAReadListOutliveTheReadAndGiveBackTheirMemory();
     void missingFileRaisesOpenError();
     void wrongIdKeepsRefusedHeaderOnLoad();
     void appendKeepsTheListsHeader();
@@ -259,6 +262,41 @@ void TestChannelList::longFilesReadAsTheirWholeImage() {
         QVERIFY(std::memcmp(&fromBytes.back().Rec, &fromImage.Channel(records - 1)->Rec,
                             ChannelRecSize) == 0);
     }
+}
+
+void TestChannelList::channelsOfAReadListOutliveTheReadAndGiveBackTheirMemory() {
+    // Enough channels for several blocks, from a file and from an image.
+    QList<TChannelRec> recs;
+    for (int i = 0; i < 2000; ++i)
+        recs << TChannelRecBuilder().NameBytes("c" + QByteArray::number(i)).SID(quint16(i));
+    const QByteArray image = MakeChannelFile(recs);
+    const QString file = Path(u"blocks.dat"_s);
+    QVERIFY(WriteWholeFile(file, image));
+    const std::size_t before = ChannelMemory::BlocksInUse();
+
+    TChannels fromFile;
+    fromFile.LoadFromFile(file);
+    TChannels fromImage;
+    fromImage.LoadFromBytes(image, file);
+    const std::size_t whileRead = ChannelMemory::BlocksInUse();
+    QVERIFY2(whileRead >= before + 4, qPrintable(u"%1 blocks"_s.arg(whileRead - before)));
+    QCOMPARE(fromFile.ToBytes(), image);
+    QCOMPARE(fromImage.ToBytes(), image);
+
+    // A channel made elsewhere takes no block, and is deleted as the others are.
+    fromFile.Add(TChannelRecBuilder().NameBytes("own").Channel());
+    QCOMPARE(ChannelMemory::BlocksInUse(), whileRead);
+
+    // Channels taken out of a list keep their block after the list is cleared, and give it
+    // back when they are deleted, here on another thread.
+    std::vector<std::unique_ptr<TChannel>> kept =
+        fromFile.ReplaceRange(0, 1000, std::vector<std::unique_ptr<TChannel>>());
+    fromFile.ClearChannels();
+    QVERIFY(ChannelMemory::BlocksInUse() > before);
+    QCOMPARE(kept.back()->SID(), quint16(999));
+    std::thread([&kept] { kept.clear(); }).join();
+    fromImage.ClearChannels();
+    QCOMPARE(ChannelMemory::BlocksInUse(), before);
 }
 
 void TestChannelList::missingFileRaisesOpenError() {
