@@ -202,6 +202,9 @@ private Q_SLOTS:
                  qPrintable(later.Message));
         QVERIFY(!later.Message.contains(u"(and more)"));
         QTRY_VERIFY_WITH_TIMEOUT(!IsViewerRunning(), 10000);
+        // A call still out to the viewer that has gone ends too: nothing of it is left to
+        // hold back the next call.
+        QTRY_COMPARE_WITH_TIMEOUT(TActiveObjectCall::AbandonedCallsWaiting(), 0, 10000);
     }
 
     void aHungStandinTimesOutWhileTheLoopRuns() {
