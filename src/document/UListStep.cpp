@@ -141,7 +141,8 @@ void TListPicture::Take(const TChannels& channels, const TChannelTreeModel& tree
     FList.resize(list.size());
     FRecAt.resize(list.size());
     FRecs.clear();
-    FRecs.reserve(list.size());
+    if (reach != TChangeReach::OrderAndFlags || checkAll)
+        FRecs.reserve(list.size());
     FFlags.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const TChannel& c = *list[i];

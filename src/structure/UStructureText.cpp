@@ -1,5 +1,7 @@
 #include "structure/UStructureText.h"
 
+#include <QtGlobal>
+
 namespace {
 
 // Appends a short stretch of text. Parts are a few characters each, too short for a call to
@@ -30,6 +32,8 @@ void TStructureLine::Append(QStringView part, quint32 colour, bool bold) {
             return;
         }
     }
+    // A channel line has two styles at most: its text and the red position after it.
+    Q_ASSERT(static_cast<size_t>(FRunCount) < FRuns.size());
     FRuns[static_cast<size_t>(FRunCount++)] = {start, static_cast<int>(part.size()), colour, bold};
 }
 
